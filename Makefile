@@ -1,0 +1,37 @@
+# make test : install what is missing, build, run every test (plain, ASan+UBSan, TSan)
+# make demo : install what is missing, build, render a demo through factory presets
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: deps test test-plain test-asan test-tsan bench clean
+
+deps:
+	@tools/deps.sh
+
+build/plain/CMakeCache.txt build/asan/CMakeCache.txt build/tsan/CMakeCache.txt: | deps
+
+test: deps test-plain test-asan test-tsan
+
+test-plain:
+	cmake -S . -B build/plain -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --build build/plain -j $(JOBS)
+	ctest --test-dir build/plain --output-on-failure -j $(JOBS)
+
+test-asan:
+	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DEVENLANE_SANITIZE=address $(CMAKE_FLAGS)
+	cmake --build build/asan -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir build/asan --output-on-failure -j $(JOBS)
+
+test-tsan:
+	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEVENLANE_SANITIZE=thread $(CMAKE_FLAGS)
+	cmake --build build/tsan -j $(JOBS)
+	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -j $(JOBS) -L concurrency
+
+bench: deps
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DEVENLANE_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build build/bench -j $(JOBS) --target evenlane_bench
+	build/bench/bench/evenlane_bench
+
+clean:
+	rm -rf build
