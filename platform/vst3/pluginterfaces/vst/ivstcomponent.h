@@ -1,0 +1,38 @@
+#pragma once
+// The component: its buses, activation and stored state.
+
+#include "pluginterfaces/base/ibstream.h"
+#include "pluginterfaces/base/ipluginbase.h"
+#include "pluginterfaces/vst/vsttypes.h"
+
+namespace Steinberg {
+namespace Vst {
+
+enum MediaTypes : MediaType { kAudio = 0, kEvent };
+enum BusDirections : BusDirection { kInput = 0, kOutput };
+enum BusTypes : BusType { kMain = 0, kAux };
+
+struct BusInfo {
+  enum BusFlags : uint32 { kDefaultActive = 1 << 0 };
+  MediaType mediaType = kAudio;
+  BusDirection direction = kInput;
+  int32 channelCount = 0;
+  String128 name{};
+  BusType busType = kMain;
+  uint32 flags = 0;
+};
+
+class IComponent : public IPluginBase {
+public:
+  virtual int32 PLUGIN_API getBusCount(MediaType type, BusDirection dir) = 0;
+  virtual tresult PLUGIN_API getBusInfo(MediaType type, BusDirection dir, int32 index, BusInfo& bus) = 0;
+  virtual tresult PLUGIN_API activateBus(MediaType type, BusDirection dir, int32 index, TBool state) = 0;
+  virtual tresult PLUGIN_API setActive(TBool state) = 0;
+  // A refused state leaves the component as it was.
+  virtual tresult PLUGIN_API setState(IBStream* state) = 0;
+  virtual tresult PLUGIN_API getState(IBStream* state) = 0;
+  static constexpr FUID iid{0x1F8A6C03, 0xE94D4B27, 0xA35C0D98, 0x72B6E140};
+};
+
+} // namespace Vst
+} // namespace Steinberg
