@@ -43,11 +43,15 @@ TEST(HandOver, FilterSeesWholeCoefficientPairs)
 
   HPLPFilter2 f;
   f.ResetFilter(kFs, kLow);
+  std::atomic<bool> started{false};
   std::atomic<bool> done{false};
   std::thread ui([&] {
+    started.store(true, std::memory_order_relaxed);
     for (int k = 0; !done.load(std::memory_order_relaxed); ++k)
       f.SetFilter(kFs, k % 2 == 0 ? kHigh : kLow);
   });
+  while (!started.load(std::memory_order_relaxed))
+    std::this_thread::yield();
 
   // Runs until the writer has been seen changing the pair (it may be scheduled late
   // on a loaded machine), and for at least a minimum number of calls.
@@ -56,7 +60,7 @@ TEST(HandOver, FilterSeesWholeCoefficientPairs)
   float state = 0.0f;
   int mismatches = 0;
   long calls = 0;
-  for (; calls < 100000 || !(seen[0] && seen[1]); ++calls)
+  for (; calls < 1000000 || !(seen[0] && seen[1]); ++calls)
   {
     if (calls % 4096 == 0 && std::chrono::steady_clock::now() > deadline)
       break;
