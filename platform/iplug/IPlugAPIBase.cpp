@@ -1,0 +1,101 @@
+#include "IPlugAPIBase.h"
+
+namespace iplug
+{
+
+IPlugAPIBase::IPlugAPIBase(const Config& config)
+: IPluginBase(config.nParams, config.nPresets)
+, mPluginName(config.pluginName)
+, mProductName(config.productName)
+, mMfrName(config.mfrName)
+, mBundleID(config.bundleID)
+, mVersion(config.vendorVersion)
+, mUniqueID(config.uniqueID)
+, mMfrID(config.mfrID)
+, mPlugType(config.plugType)
+, mDoesMIDIIn(config.plugDoesMidiIn)
+, mDoesMIDIOut(config.plugDoesMidiOut)
+, mDoesMPE(config.plugDoesMPE)
+, mStateChunks(config.plugDoesChunks)
+, mHasUI(config.plugHasUI)
+, mHostResize(config.plugHostResize)
+, mUIThread(std::this_thread::get_id())
+, mPendingPushes(std::make_unique<PendingPush[]>(static_cast<size_t>(NParams())))
+{
+  SetEditorSize(config.plugWidth, config.plugHeight);
+  SetSizeConstraints(config.plugMinWidth, config.plugMaxWidth, config.plugMinHeight, config.plugMaxHeight);
+}
+
+void IPlugAPIBase::GetPluginVersionStr(WDL_String& str) const
+{
+  str.SetFormatted(MAX_PARAM_DISPLAY_LEN, "v%d.%d.%d", (mVersion >> 16) & 0xffff, (mVersion >> 8) & 0xff,
+                   mVersion & 0xff);
+}
+
+void IPlugAPIBase::OnTimer()
+{
+  for (int i = 0; i < NParams(); ++i)
+  {
+    if (mPendingPushes[i].mPending.exchange(false, std::memory_order_acquire))
+    {
+      const double value = mPendingPushes[i].mNormalizedValue.load(std::memory_order_relaxed);
+      IPluginBase::SendParameterValueFromDelegate(i, value, true);
+    }
+  }
+  OnIdle();
+}
+
+void IPlugAPIBase::SetParameterValue(int paramIdx, double normalizedValue)
+{
+  GetParam(paramIdx)->SetNormalized(normalizedValue);
+  InformHostOfParamChange(paramIdx, normalizedValue);
+  OnParamChange(paramIdx, kUI);
+}
+
+void IPlugAPIBase::InformHostOfParamChange(int, double) {}
+
+void IPlugAPIBase::SendParameterValueFromUI(int paramIdx, double normalizedValue)
+{
+  SetParameterValue(paramIdx, normalizedValue);
+  if (OnUIThread())
+  {
+    IPluginBase::SendParameterValueFromUI(paramIdx, normalizedValue);
+    return;
+  }
+  GetParam(paramIdx)->SetNormalized(normalizedValue);
+  DeferToUI(paramIdx, normalizedValue);
+}
+
+void IPlugAPIBase::SendParameterValueFromDelegate(int paramIdx, double value, bool normalized)
+{
+  if (OnUIThread())
+  {
+    IPluginBase::SendParameterValueFromDelegate(paramIdx, value, normalized);
+    return;
+  }
+  DeferToUI(paramIdx, normalized ? value : GetParam(paramIdx)->ToNormalized(value));
+}
+
+void IPlugAPIBase::OnParamReset(EParamSource source)
+{
+  if (OnUIThread())
+  {
+    IPluginBase::OnParamReset(source);
+    return;
+  }
+  for (int i = 0; i < NParams(); ++i)
+  {
+    OnParamChange(i, source);
+    DeferToUI(i, GetParam(i)->GetNormalized());
+  }
+}
+
+void IPlugAPIBase::DeferToUI(int paramIdx, double normalizedValue)
+{
+  if (paramIdx < 0 || paramIdx >= NParams())
+    return;
+  mPendingPushes[paramIdx].mNormalizedValue.store(normalizedValue, std::memory_order_relaxed);
+  mPendingPushes[paramIdx].mPending.store(true, std::memory_order_release);
+}
+
+} // namespace iplug
