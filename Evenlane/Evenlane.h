@@ -187,4 +187,10 @@ private:
   void UpdateReturnCoefficients();
   // Everything a reset does after the rate is stored.
   void ResetForRate();
+  // Block start of the signal path: connection flags, channel positions, forced mode.
+  void RouteBlock(iplug::sample** inputs, iplug::sample** outputs);
+  // The per-frame signal path over one block.
+  void ProcessFrames(int nFrames);
+  // Block end: the four meter values, then the ready flag.
+  void PublishMeters();
 };
