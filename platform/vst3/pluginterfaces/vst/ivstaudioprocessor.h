@@ -4,6 +4,9 @@
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 #include "pluginterfaces/vst/vsttypes.h"
 
+// The category of audio-processing component classes.
+#define kVstAudioEffectClass "Audio Module Class"
+
 namespace Steinberg {
 namespace Vst {
 

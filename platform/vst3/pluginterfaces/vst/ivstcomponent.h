@@ -8,6 +8,9 @@
 namespace Steinberg {
 namespace Vst {
 
+// Class flags a component's class record may carry.
+enum ComponentFlags : int32 { kDistributable = 1 << 0, kSimpleModeSupported = 1 << 1 };
+
 enum MediaTypes : MediaType { kAudio = 0, kEvent };
 enum BusDirections : BusDirection { kInput = 0, kOutput };
 enum BusTypes : BusType { kMain = 0, kAux };

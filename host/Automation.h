@@ -1,0 +1,52 @@
+#pragma once
+// Automation files: rows of "seconds,parameter,value", applied at the block that contains
+// sample floor(seconds x rate).
+
+#include "Status.h"
+
+#include "pluginterfaces/vst/ivstparameterchanges.h"
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace evenlane::host {
+
+struct AutomationRow {
+  int line = 0; // in the file, from 1
+  double seconds = 0.0;
+  std::string parameter;
+  std::string value;
+};
+
+// Reads the rows in time order (rows at the same time keep their file order). Blank lines and
+// lines starting with '#' are skipped, and so is a first row "seconds,parameter,value".
+Status ParseAutomation(std::istream& in, const std::string& fileName, std::vector<AutomationRow>& rows);
+
+// A row resolved against the plug-in: the parameter's ID and its normalised value.
+struct AutomationPoint {
+  int64_t sample = 0;
+  Steinberg::Vst::ParamID id = 0;
+  Steinberg::Vst::ParamValue normalized = 0.0;
+};
+
+// The first sample a row at this time acts on.
+int64_t SampleAtTime(double seconds, double sampleRate);
+
+// Hands the points to the process calls block by block, without allocating.
+class AutomationCursor {
+public:
+  explicit AutomationCursor(std::vector<AutomationPoint> points); // in sample order
+
+  // Adds every point not yet handed over that lies before blockStart + numSamples, at its offset
+  // in the block (points due before the block at offset 0).
+  void Collect(int64_t blockStart, int32_t numSamples, Steinberg::Vst::IParameterChanges& changes);
+  bool Done() const { return mNext == mPoints.size(); }
+
+private:
+  std::vector<AutomationPoint> mPoints;
+  size_t mNext = 0;
+};
+
+} // namespace evenlane::host

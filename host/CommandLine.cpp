@@ -1,0 +1,109 @@
+#include "CommandLine.h"
+
+#include <cstdlib>
+
+namespace evenlane::host {
+
+namespace {
+
+// Walks the arguments, splitting "--name=value" into the option and its value.
+class ArgumentReader {
+public:
+  explicit ArgumentReader(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+      const size_t eq = arg.find('=');
+      if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+        mArgs.push_back(arg.substr(0, eq));
+        mArgs.push_back(arg.substr(eq + 1));
+      } else {
+        mArgs.push_back(arg);
+      }
+    }
+  }
+
+  bool Done() const { return mPos == mArgs.size(); }
+  const std::string& Next() { return mArgs[mPos++]; }
+
+  Status Value(const std::string& option, std::string& value) {
+    if (Done())
+      return Status::Error(option + " needs a value");
+    value = Next();
+    return Status::Ok();
+  }
+
+private:
+  std::vector<std::string> mArgs;
+  size_t mPos = 0;
+};
+
+Status ParseBlockSize(const std::string& text, int& blockSize) {
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || value < 1 || value > kMaxBlockSize)
+    return Status::Error("--block takes a whole number of samples from 1 to " + std::to_string(kMaxBlockSize) +
+                         ", not '" + text + "'");
+  blockSize = static_cast<int>(value);
+  return Status::Ok();
+}
+
+Status ParseSetting(const std::string& text, std::vector<ParameterSetting>& settings) {
+  const size_t eq = text.find('=');
+  if (eq == std::string::npos || eq == 0 || eq + 1 == text.size())
+    return Status::Error("--set takes NAME=VALUE, not '" + text + "'");
+  settings.push_back(ParameterSetting{text.substr(0, eq), text.substr(eq + 1)});
+  return Status::Ok();
+}
+
+} // namespace
+
+Status ParseRenderOptions(const std::vector<std::string>& args, RenderOptions& options) {
+  ArgumentReader reader(args);
+  std::vector<std::string> files;
+  while (!reader.Done()) {
+    const std::string arg = reader.Next();
+    std::string value;
+    if (arg == "--sidechain")
+      EVENLANE_RETURN_IF_ERROR(reader.Value(arg, options.sidechain));
+    else if (arg == "--preset")
+      EVENLANE_RETURN_IF_ERROR(reader.Value(arg, options.preset));
+    else if (arg == "--automation")
+      EVENLANE_RETURN_IF_ERROR(reader.Value(arg, options.automation));
+    else if (arg == "--state-in")
+      EVENLANE_RETURN_IF_ERROR(reader.Value(arg, options.stateIn));
+    else if (arg == "--state-out")
+      EVENLANE_RETURN_IF_ERROR(reader.Value(arg, options.stateOut));
+    else if (arg == "--module")
+      EVENLANE_RETURN_IF_ERROR(reader.Value(arg, options.module));
+    else if (arg == "--no-latency-compensation")
+      options.latencyCompensation = false;
+    else if (arg == "--block") {
+      EVENLANE_RETURN_IF_ERROR(reader.Value(arg, value));
+      EVENLANE_RETURN_IF_ERROR(ParseBlockSize(value, options.blockSize));
+    } else if (arg == "--set") {
+      EVENLANE_RETURN_IF_ERROR(reader.Value(arg, value));
+      EVENLANE_RETURN_IF_ERROR(ParseSetting(value, options.settings));
+    } else if (arg.size() > 1 && arg[0] == '-')
+      return Status::Error("unknown option '" + arg + "' for render");
+    else
+      files.push_back(arg);
+  }
+  if (files.size() != 2)
+    return Status::Error("render needs an input and an output file (got " + std::to_string(files.size()) + ")");
+  options.input = files[0];
+  options.output = files[1];
+  return Status::Ok();
+}
+
+Status ParseModuleOptions(const std::vector<std::string>& args, ModuleOptions& options) {
+  ArgumentReader reader(args);
+  while (!reader.Done()) {
+    const std::string arg = reader.Next();
+    if (arg == "--module")
+      EVENLANE_RETURN_IF_ERROR(reader.Value(arg, options.module));
+    else
+      return Status::Error("unexpected argument '" + arg + "'");
+  }
+  return Status::Ok();
+}
+
+} // namespace evenlane::host

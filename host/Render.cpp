@@ -1,0 +1,247 @@
+#include "Render.h"
+
+#include "AudioFile.h"
+#include "Automation.h"
+#include "PendingFile.h"
+#include "PluginInstance.h"
+#include "PluginModule.h"
+#include "TextUtil.h"
+
+#include "public.sdk/source/vst/hosting/parameterchanges.h"
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <unistd.h>
+
+namespace evenlane::host {
+
+namespace {
+
+using Steinberg::uint8;
+
+constexpr double kProgressMinSeconds = 10.0; // shorter renders finish before a bar helps
+
+Status CheckChannels(const AudioBuffer& audio, const std::string& path) {
+  if (audio.NumChannels() > 2)
+    return Status::Error("'" + path + "' has " + std::to_string(audio.NumChannels()) +
+                         " channels; Evenlane takes mono or stereo");
+  return Status::Ok();
+}
+
+Status ReadInputs(const RenderOptions& options, AudioBuffer& input, AudioBuffer& sidechain) {
+  EVENLANE_RETURN_IF_ERROR(ReadAudioFile(options.input, input));
+  EVENLANE_RETURN_IF_ERROR(CheckChannels(input, options.input));
+  if (options.sidechain.empty())
+    return Status::Ok();
+  EVENLANE_RETURN_IF_ERROR(ReadAudioFile(options.sidechain, sidechain));
+  EVENLANE_RETURN_IF_ERROR(CheckChannels(sidechain, options.sidechain));
+  if (sidechain.sampleRate != input.sampleRate)
+    return Status::Error("the side-chain '" + options.sidechain + "' runs at " +
+                         std::to_string(static_cast<long>(sidechain.sampleRate)) + " Hz but the input at " +
+                         std::to_string(static_cast<long>(input.sampleRate)) + " Hz");
+  return Status::Ok();
+}
+
+Status ReadBytes(const std::string& path, std::vector<uint8>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    return Status::Error("cannot read the state file '" + path + "'");
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return Status::Ok();
+}
+
+Status ReadAutomationFile(const std::string& path, std::vector<AutomationRow>& rows) {
+  std::ifstream in(path);
+  if (!in)
+    return Status::Error("cannot read the automation file '" + path + "'");
+  return ParseAutomation(in, path, rows);
+}
+
+// The preset's index, by its name (exact, else ignoring case and blanks) or its number.
+Status FindPreset(const ProgramList& programs, const std::string& text, int& index) {
+  const int count = static_cast<int>(programs.programs.size());
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < count; ++i) {
+      const std::string& name = programs.programs[static_cast<size_t>(i)];
+      if (pass == 0 ? name == text : LooseKey(name) == LooseKey(text)) {
+        index = i;
+        return Status::Ok();
+      }
+    }
+  }
+  double number = 0.0;
+  if (ParseNumber(text, number) && number == static_cast<double>(static_cast<int>(number)) && number >= 0 &&
+      number < count) {
+    index = static_cast<int>(number);
+    return Status::Ok();
+  }
+  return Status::Error("unknown preset '" + text + "' (run 'evenlane-host info' for the " + std::to_string(count) +
+                       " presets)");
+}
+
+// A parameter and value typed by the user, as the plug-in's ID and normalised value.
+Status ResolveSetting(const PluginInstance& plugin, const std::string& name, const std::string& value,
+                      Steinberg::Vst::ParamID& id, double& normalized) {
+  const ParameterDescription* parameter = FindParameter(plugin.Parameters(), name);
+  if (!parameter)
+    return Status::Error("unknown parameter '" + name + "' (run 'evenlane-host info' for the list)");
+  double plain = 0.0;
+  EVENLANE_RETURN_IF_ERROR(ResolvePlainValue(*parameter, value, plain));
+  id = parameter->id;
+  normalized = plugin.ToNormalized(*parameter, plain);
+  return Status::Ok();
+}
+
+Status BuildAutomation(const PluginInstance& plugin, const std::vector<AutomationRow>& rows,
+                       const std::string& fileName, double sampleRate, std::vector<AutomationPoint>& points) {
+  for (const AutomationRow& row : rows) {
+    AutomationPoint point;
+    point.sample = SampleAtTime(row.seconds, sampleRate);
+    const Status status = ResolveSetting(plugin, row.parameter, row.value, point.id, point.normalized);
+    if (!status.IsOk())
+      return Status::Error(fileName + ":" + std::to_string(row.line) + ": " + status.Message());
+    points.push_back(point);
+  }
+  return Status::Ok();
+}
+
+std::vector<double*> ChannelPointers(AudioBuffer& audio, int64_t offset) {
+  std::vector<double*> pointers;
+  for (std::vector<double>& channel : audio.channels)
+    pointers.push_back(channel.data() + offset);
+  return pointers;
+}
+
+std::string DescribeEdits(const PluginInstance& plugin, const std::vector<EditRecorder::Edit>& edits) {
+  std::map<Steinberg::Vst::ParamID, int> counts;
+  for (const EditRecorder::Edit& edit : edits)
+    ++counts[edit.id];
+  std::string text;
+  for (const auto& [id, count] : counts) {
+    std::string name = "parameter " + std::to_string(id);
+    for (const ParameterDescription& p : plugin.Parameters())
+      if (p.id == id)
+        name = p.title;
+    text += (text.empty() ? "" : ", ") + name + " (" + std::to_string(count) + (count == 1 ? " edit)" : " edits)");
+  }
+  return "the plug-in told the host of its own edits: " + text;
+}
+
+} // namespace
+
+Status Render(const RenderOptions& options, std::FILE* progress, RenderResult& result) {
+  AudioBuffer input;
+  AudioBuffer sidechain;
+  EVENLANE_RETURN_IF_ERROR(ReadInputs(options, input, sidechain));
+  std::vector<AutomationRow> rows;
+  if (!options.automation.empty())
+    EVENLANE_RETURN_IF_ERROR(ReadAutomationFile(options.automation, rows));
+  std::vector<uint8> stateIn;
+  if (!options.stateIn.empty())
+    EVENLANE_RETURN_IF_ERROR(ReadBytes(options.stateIn, stateIn));
+
+  std::unique_ptr<PluginModule> module;
+  EVENLANE_RETURN_IF_ERROR(PluginModule::Load(options.module.empty() ? DefaultModulePath() : options.module, module));
+  std::unique_ptr<PluginInstance> plugin;
+  EVENLANE_RETURN_IF_ERROR(PluginInstance::Create(*module, plugin));
+
+  if (!options.stateIn.empty()) {
+    const Status loaded = plugin->LoadState(stateIn);
+    if (!loaded.IsOk())
+      return Status::Error("'" + options.stateIn + "': " + loaded.Message());
+  }
+  if (!options.preset.empty()) {
+    int index = 0;
+    EVENLANE_RETURN_IF_ERROR(FindPreset(plugin->Programs(), options.preset, index));
+    EVENLANE_RETURN_IF_ERROR(plugin->SelectProgram(index));
+  }
+  // Settings reach the processor with the first block, as a host's changes do.
+  std::vector<AutomationPoint> points;
+  for (const ParameterSetting& setting : options.settings) {
+    AutomationPoint point;
+    EVENLANE_RETURN_IF_ERROR(ResolveSetting(*plugin, setting.name, setting.value, point.id, point.normalized));
+    points.push_back(point);
+  }
+  EVENLANE_RETURN_IF_ERROR(BuildAutomation(*plugin, rows, options.automation, input.sampleRate, points));
+
+  const int sidechainChannels = options.sidechain.empty() ? 0 : sidechain.NumChannels();
+  EVENLANE_RETURN_IF_ERROR(plugin->Activate(input.NumChannels(), sidechainChannels, input.sampleRate,
+                                            options.blockSize));
+  plugin->Edits().Clear();
+  result.latency = plugin->Latency();
+
+  // Compensation as a host does it: feed silence for the latency after the input, drop as many
+  // samples from the start of the output.
+  const int64_t inputFrames = input.NumFrames();
+  const int64_t extra = options.latencyCompensation ? result.latency : 0;
+  const int64_t total = inputFrames + extra;
+  AudioBuffer padded = input;
+  FitLength(padded, total);
+  if (sidechainChannels > 0)
+    FitLength(sidechain, total);
+  AudioBuffer output;
+  output.sampleRate = input.sampleRate;
+  output.channels.assign(static_cast<size_t>(input.NumChannels()), std::vector<double>(static_cast<size_t>(total)));
+
+  const int64_t lastSample = total;
+  for (const AutomationPoint& point : points)
+    result.skippedAutomationRows += point.sample >= lastSample ? 1 : 0;
+  AutomationCursor cursor(std::move(points));
+  Steinberg::Vst::ParameterChanges changes(static_cast<Steinberg::int32>(plugin->Parameters().size()),
+                                           options.blockSize);
+  const bool showProgress =
+      progress && isatty(fileno(progress)) && static_cast<double>(inputFrames) >= kProgressMinSeconds * input.sampleRate;
+  ProgressBar bar(progress, showProgress, total);
+  std::chrono::steady_clock::duration busy{};
+  for (int64_t pos = 0; pos < total; pos += options.blockSize) {
+    const int n = static_cast<int>(std::min<int64_t>(options.blockSize, total - pos));
+    changes.clearQueue();
+    cursor.Collect(pos, n, changes);
+    const std::vector<double*> in = ChannelPointers(padded, pos);
+    const std::vector<double*> sc = ChannelPointers(sidechain, pos);
+    const std::vector<double*> out = ChannelPointers(output, pos);
+    const auto start = std::chrono::steady_clock::now();
+    const Status processed = plugin->Process(in.data(), sidechainChannels > 0 ? sc.data() : nullptr, out.data(), n,
+                                             &changes);
+    busy += std::chrono::steady_clock::now() - start;
+    EVENLANE_RETURN_IF_ERROR(processed);
+    bar.Update(pos + n);
+  }
+  bar.Finish();
+  plugin->Deactivate();
+  for (std::vector<double>& channel : output.channels)
+    channel.erase(channel.begin(), channel.begin() + extra);
+
+  std::vector<uint8> stateOut;
+  if (!options.stateOut.empty())
+    EVENLANE_RETURN_IF_ERROR(plugin->SaveState(stateOut));
+  if (!plugin->Edits().Edits().empty())
+    result.notes.push_back(DescribeEdits(*plugin, plugin->Edits().Edits()));
+  if (result.skippedAutomationRows > 0)
+    result.notes.push_back(std::to_string(result.skippedAutomationRows) +
+                           " automation rows lie after the end of the render and were not applied");
+
+  PendingFile audioFile;
+  EVENLANE_RETURN_IF_ERROR(audioFile.Open(options.output));
+  EVENLANE_RETURN_IF_ERROR(WriteFloatWav(audioFile.Descriptor(), options.output, output));
+  PendingFile stateFile;
+  if (!options.stateOut.empty()) {
+    EVENLANE_RETURN_IF_ERROR(stateFile.Open(options.stateOut));
+    if (write(stateFile.Descriptor(), stateOut.data(), stateOut.size()) != static_cast<ssize_t>(stateOut.size()))
+      return Status::Error("cannot write the state file '" + options.stateOut + "'");
+    EVENLANE_RETURN_IF_ERROR(stateFile.Commit());
+  }
+  EVENLANE_RETURN_IF_ERROR(audioFile.Commit());
+
+  RenderSummary& summary = result.summary;
+  summary.output = options.output;
+  summary.seconds = static_cast<double>(inputFrames) / input.sampleRate;
+  summary.processingSeconds = std::chrono::duration<double>(busy).count();
+  summary.inputLevels = MeasureLevels(input);
+  summary.outputLevels = MeasureLevels(output);
+  return Status::Ok();
+}
+
+} // namespace evenlane::host

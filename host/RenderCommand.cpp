@@ -1,0 +1,46 @@
+// evenlane-host render: audio files through the plug-in.
+
+#include "Command.h"
+#include "Render.h"
+
+#include <cstdio>
+
+namespace evenlane::host {
+
+namespace {
+
+int RunRender(const std::vector<std::string>& args) {
+  RenderOptions options;
+  const Status parsed = ParseRenderOptions(args, options);
+  if (!parsed.IsOk())
+    return Fail(parsed.Message() + " (try evenlane-host render --help)", kExitUsage);
+  RenderResult result;
+  const Status rendered = Render(options, stderr, result);
+  if (!rendered.IsOk())
+    return Fail(rendered.Message());
+  for (const std::string& note : result.notes)
+    std::printf("%s\n", note.c_str());
+  std::printf("%s\n", FormatSummary(result.summary).c_str());
+  return kExitOk;
+}
+
+const bool kRegistered = RegisterCommand(Command{
+    "render",
+    "IN OUT [--sidechain SC] [--preset NAME|INDEX] [--set NAME=VALUE]... [--automation FILE.csv]\n"
+    "        [--block N] [--state-in F] [--state-out F] [--no-latency-compensation] [--module PATH]",
+    "    Processes IN (WAV, AIFF or FLAC; mono or stereo) into OUT, a 32-bit float WAV file at IN's\n"
+    "    sample rate. --sidechain feeds a mono or stereo side-chain at the same sample rate; one\n"
+    "    shorter than IN is padded with silence, a longer one is cut. --preset recalls a factory\n"
+    "    preset by name or number. --set gives a parameter a value in its own units (Thresh1=-20,\n"
+    "    \"SC HPF=100 Hz\") or by its text (Mode=Mid/Side); it may be repeated. --automation reads\n"
+    "    rows 'seconds,parameter,value'; a row acts from the block that holds sample\n"
+    "    floor(seconds x rate). --block sets the block size (default 512, at most 8192).\n"
+    "    --state-in restores a state saved by --state-out before the preset and settings apply.\n"
+    "    The plug-in's latency is compensated (OUT lines up with IN and holds the tail) unless\n"
+    "    --no-latency-compensation asks for the raw output, exactly as long as IN. On any error\n"
+    "    nothing is written and an existing OUT stays as it was.\n",
+    RunRender});
+
+} // namespace
+
+} // namespace evenlane::host

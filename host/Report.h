@@ -1,0 +1,49 @@
+#pragma once
+// What the host tells the user about a render: levels, the closing summary and a progress bar.
+
+#include "AudioBuffer.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace evenlane::host {
+
+struct Levels {
+  double peak = 0.0; // largest magnitude over all channels
+  double rms = 0.0;  // over every sample of every channel
+};
+
+Levels MeasureLevels(const AudioBuffer& audio);
+
+// A linear level in decibels relative to full scale, one decimal; "-inf dBFS" for silence.
+std::string FormatDbfs(double level);
+
+struct RenderSummary {
+  std::string output;
+  double seconds = 0.0;           // duration of the rendered audio
+  double processingSeconds = 0.0; // wall time spent in the process calls
+  Levels inputLevels;
+  Levels outputLevels;
+};
+
+// One line: what was written, how long it is, how fast it was processed and the levels.
+std::string FormatSummary(const RenderSummary& summary);
+
+// A bar on one terminal line, redrawn only when its percentage changes.
+class ProgressBar {
+public:
+  // Draws nothing unless enabled (the host enables it for long renders on a terminal).
+  ProgressBar(std::FILE* out, bool enabled, int64_t total);
+  void Update(int64_t done);
+  // Clears the bar's line.
+  void Finish();
+
+private:
+  std::FILE* mOut;
+  bool mEnabled;
+  int64_t mTotal;
+  int mShownPercent = -1;
+};
+
+} // namespace evenlane::host
