@@ -1,0 +1,3 @@
+# The signal path of the processor, against a literal model and by its documented behaviour.
+set(signalpath_libs evenlane_plugin_vst3)
+evenlane_add_test(signalpath_reference_test SOURCES signalpath_reference_test.cpp LIBS ${signalpath_libs})
