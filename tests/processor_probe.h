@@ -49,6 +49,9 @@ public:
   std::vector<int> mLatencyCalls;
 
   using Evenlane::mAve2Rel;
+  using Evenlane::mBypassDelay;
+  using Evenlane::mClipCompDelay;
+  using Evenlane::mLookaheadDelay;
   using Evenlane::mClipHoldCountL;
   using Evenlane::mClipHoldL;
   using Evenlane::mClipHoldR;
