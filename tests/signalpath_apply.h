@@ -63,14 +63,8 @@ inline ComparisonResult CompareRun(float rate, SignalLayout layout, const Refere
   int start = 0;
   for (size_t b = 0; start < n; ++b)
   {
-    const int len = std::min(sizes[b % sizes.size()], n - start);
-    double* in[4];
-    double* out[2];
-    for (int c = 0; c < 4; ++c)
-      in[c] = buf.in[static_cast<size_t>(c)].data() + start;
-    for (int c = 0; c < 2; ++c)
-      out[c] = buf.out[static_cast<size_t>(c)].data() + start;
-    plug.ProcessBlock(in, out, len);
+    const int len = BlockLength(sizes, b, start, n);
+    ProcessSpan(plug, buf, start, len);
     const size_t at = static_cast<size_t>(start);
     ref.Block(input.in[0].data() + at, mainR.data() + at, scL.data() + at, scR.data() + at,
               result.refL.data() + at, result.refR.data() + at, len, layout.out == 2);

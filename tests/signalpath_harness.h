@@ -96,6 +96,24 @@ struct SignalBuffers
   std::vector<std::vector<double>> out;
 };
 
+// One block of len frames from frame start on.
+inline void ProcessSpan(SignalPlug& plug, SignalBuffers& buf, int start, int len)
+{
+  double* in[4];
+  double* out[2];
+  for (int c = 0; c < 4; ++c)
+    in[c] = buf.in[static_cast<size_t>(c)].data() + start;
+  for (int c = 0; c < 2; ++c)
+    out[c] = buf.out[static_cast<size_t>(c)].data() + start;
+  plug.ProcessBlock(in, out, len);
+}
+
+// The length of block b when the block lengths cycle through sizes, n frames in all.
+inline int BlockLength(const std::vector<int>& sizes, size_t b, int start, int n)
+{
+  return std::min(sizes[b % sizes.size()], n - start);
+}
+
 // Runs the whole signal through the plug-in in blocks whose lengths cycle through sizes.
 inline void RunBlocks(SignalPlug& plug, SignalBuffers& buf, const std::vector<int>& sizes)
 {
@@ -103,14 +121,8 @@ inline void RunBlocks(SignalPlug& plug, SignalBuffers& buf, const std::vector<in
   int start = 0;
   for (size_t b = 0; start < n; ++b)
   {
-    const int len = std::min(sizes[b % sizes.size()], n - start);
-    double* in[4];
-    double* out[2];
-    for (int c = 0; c < 4; ++c)
-      in[c] = buf.in[static_cast<size_t>(c)].data() + start;
-    for (int c = 0; c < 2; ++c)
-      out[c] = buf.out[static_cast<size_t>(c)].data() + start;
-    plug.ProcessBlock(in, out, len);
+    const int len = BlockLength(sizes, b, start, n);
+    ProcessSpan(plug, buf, start, len);
     start += len;
   }
 }

@@ -143,10 +143,7 @@ TEST(ReferenceComparison, ParameterChangesBetweenBlocks)
       plug.Set(kInputTrim, s.inputTrim);
       ref.s = s;
     }
-    double* in[4] = {buf.in[0].data() + start, buf.in[1].data() + start, buf.in[2].data() + start,
-                     buf.in[3].data() + start};
-    double* out[2] = {buf.out[0].data() + start, buf.out[1].data() + start};
-    plug.ProcessBlock(in, out, block);
+    ProcessSpan(plug, buf, start, block);
     ref.Block(input.in[0].data() + start, input.in[1].data() + start, input.in[0].data() + start,
               input.in[1].data() + start, refL.data() + start, refR.data() + start, block, true);
   }
