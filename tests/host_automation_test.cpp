@@ -1,0 +1,107 @@
+// Automation files and their hand-over to the process calls block by block.
+
+#include "Automation.h"
+
+#include "public.sdk/source/vst/hosting/parameterchanges.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace evenlane::host;
+
+namespace {
+Status Parse(const std::string& text, std::vector<AutomationRow>& rows) {
+  std::istringstream in(text);
+  return ParseAutomation(in, "auto.csv", rows);
+}
+} // namespace
+
+TEST(AutomationTest, ReadsRowsInTimeOrderSkippingHeaderCommentsAndBlanks) {
+  std::vector<AutomationRow> rows;
+  const Status s = Parse("Seconds, Parameter, Value\r\n"
+                         "# ramp the threshold\n"
+                         "\n"
+                         "2.5, Thresh1, -20\n"
+                         "0,Mode,Mid/Side\n"
+                         "  2.5 ,Thresh1,-25 dB  \n",
+                         rows);
+  ASSERT_TRUE(s.IsOk()) << s.Message();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].line, 5);
+  EXPECT_EQ(rows[0].seconds, 0.0);
+  EXPECT_EQ(rows[0].parameter, "Mode");
+  EXPECT_EQ(rows[0].value, "Mid/Side");
+  EXPECT_EQ(rows[1].line, 4) << "rows at one time keep their file order";
+  EXPECT_EQ(rows[1].value, "-20");
+  EXPECT_EQ(rows[2].line, 6);
+  EXPECT_EQ(rows[2].value, "-25 dB");
+}
+
+TEST(AutomationTest, NamesTheLineOfAMalformedRow) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"0,Thresh1,-20\n1,Thresh1\n", "auto.csv:2: expected seconds,parameter,value but found 2 fields"},
+      {"x,Thresh1,-20\n", "auto.csv:1: time 'x' is not a number of seconds (0 or more)"},
+      {"\n\n-1,Thresh1,-20\n", "auto.csv:3: time '-1' is not a number of seconds (0 or more)"},
+      {"nan,Thresh1,-20\n", "auto.csv:1: time 'nan' is not a number of seconds (0 or more)"},
+      {"1,,-20\n", "auto.csv:1: the parameter name is missing"},
+      {"1,Thresh1,\n", "auto.csv:1: the value for 'Thresh1' is missing"},
+      {"1,Thresh1,-20,4\n", "auto.csv:1: expected seconds,parameter,value but found 4 fields"},
+      {"0,a,b\nseconds,parameter,value\n", "auto.csv:2: time 'seconds' is not a number of seconds (0 or more)"},
+  };
+  for (const auto& c : cases) {
+    std::vector<AutomationRow> rows;
+    const Status s = Parse(c.text, rows);
+    EXPECT_FALSE(s.IsOk()) << c.text;
+    EXPECT_EQ(s.Message(), c.message);
+  }
+}
+
+TEST(AutomationTest, SampleOfATimeIsTheFloorOfSecondsTimesRate) {
+  EXPECT_EQ(SampleAtTime(0.0, 48000), 0);
+  EXPECT_EQ(SampleAtTime(1.0, 44100), 44100);
+  EXPECT_EQ(SampleAtTime(0.99999, 48000), 47999);
+  EXPECT_EQ(SampleAtTime(512.0 / 48000.0, 48000), 512);
+}
+
+TEST(AutomationTest, CursorHandsEachPointToTheBlockThatHoldsItsSample) {
+  // Block size 512: sample 512 starts the second block, 511 ends the first.
+  AutomationCursor cursor({{0, 17, 0.1}, {511, 17, 0.2}, {512, 17, 0.3}, {700, 9, 0.4}, {700, 17, 0.5}, {5000, 9, 1}});
+  Steinberg::Vst::ParameterChanges changes(4, 512);
+  const auto points = [&](int queue) {
+    std::vector<std::pair<int, double>> out;
+    Steinberg::Vst::IParamValueQueue* q = changes.getParameterData(queue);
+    for (int i = 0; q && i < q->getPointCount(); ++i) {
+      Steinberg::int32 offset = 0;
+      double value = 0;
+      q->getPoint(i, offset, value);
+      out.emplace_back(offset, value);
+    }
+    return out;
+  };
+
+  cursor.Collect(0, 512, changes);
+  ASSERT_EQ(changes.getParameterCount(), 1);
+  EXPECT_EQ(changes.getParameterData(0)->getParameterId(), 17u);
+  EXPECT_EQ(points(0), (std::vector<std::pair<int, double>>{{0, 0.1}, {511, 0.2}}));
+
+  changes.clearQueue();
+  cursor.Collect(512, 512, changes);
+  ASSERT_EQ(changes.getParameterCount(), 2);
+  EXPECT_EQ(points(0), (std::vector<std::pair<int, double>>{{0, 0.3}, {188, 0.5}}));
+  EXPECT_EQ(changes.getParameterData(1)->getParameterId(), 9u);
+  EXPECT_EQ(points(1), (std::vector<std::pair<int, double>>{{188, 0.4}}));
+  EXPECT_FALSE(cursor.Done());
+
+  changes.clearQueue();
+  cursor.Collect(1024, 512, changes);
+  EXPECT_EQ(changes.getParameterCount(), 0);
+  cursor.Collect(4999, 1, changes);
+  EXPECT_EQ(changes.getParameterCount(), 0) << "sample 5000 lies after a block ending at 4999";
+  cursor.Collect(5000, 1, changes);
+  EXPECT_EQ(points(0), (std::vector<std::pair<int, double>>{{0, 1.0}}));
+  EXPECT_TRUE(cursor.Done());
+}

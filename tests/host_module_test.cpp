@@ -1,0 +1,38 @@
+// Loading modules: paths of bundles and the refusals for what is not a module.
+
+#include "PluginModule.h"
+#include "host_test_util.h"
+
+#include <gtest/gtest.h>
+
+using namespace evenlane::host;
+
+TEST(PluginModuleTest, ABundleDirectoryNamesItsLinuxBinary) {
+  TempDir dir;
+  const std::string bundle = dir.File("Evenlane.vst3");
+  mkdir(bundle.c_str(), 0755);
+  EXPECT_EQ(ResolveModulePath(bundle), bundle + "/Contents/x86_64-linux/Evenlane.so");
+  EXPECT_EQ(ResolveModulePath(bundle + "/"), bundle + "/Contents/x86_64-linux/Evenlane.so");
+  EXPECT_EQ(ResolveModulePath(dir.File("x.so")), dir.File("x.so"));
+  const std::string def = DefaultModulePath();
+  const std::string tail = "/Evenlane.vst3/Contents/x86_64-linux/Evenlane.so";
+  ASSERT_GT(def.size(), tail.size());
+  EXPECT_EQ(def.substr(def.size() - tail.size()), tail);
+}
+
+TEST(PluginModuleTest, RefusesMissingFilesNonModulesAndMissingEntryPoints) {
+  TempDir dir;
+  std::unique_ptr<PluginModule> module;
+  Status s = PluginModule::Load(dir.File("none.so"), module);
+  EXPECT_EQ(s.Message(), "cannot load the module '" + dir.File("none.so") +
+                             "': no such readable file (build it, or name another with --module PATH)");
+
+  WriteWholeFile(dir.File("text.so"), "not a shared object");
+  s = PluginModule::Load(dir.File("text.so"), module);
+  EXPECT_EQ(s.Message().rfind("cannot load the module '" + dir.File("text.so") + "': ", 0), 0u) << s.Message();
+
+  s = PluginModule::Load(NOT_A_PLUGIN_PATH, module);
+  EXPECT_EQ(s.Message(),
+            std::string("cannot load the module '") + NOT_A_PLUGIN_PATH + "': it lacks the entry point GetPluginFactory");
+  EXPECT_EQ(module, nullptr);
+}
