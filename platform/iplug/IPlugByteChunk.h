@@ -13,8 +13,12 @@ public:
   // Appends the bytes; returns the new size.
   int PutBytes(const void* pData, int size)
   {
-    const auto* p = static_cast<const uint8_t*>(pData);
-    mBytes.insert(mBytes.end(), p, p + size);
+    if (size > 0)
+    {
+      const size_t oldSize = mBytes.size();
+      mBytes.resize(oldSize + static_cast<size_t>(size));
+      std::memcpy(mBytes.data() + oldSize, pData, static_cast<size_t>(size));
+    }
     return Size();
   }
 

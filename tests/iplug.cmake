@@ -1,0 +1,2 @@
+evenlane_add_test(iplug_param_test SOURCES iplug_param_test.cpp LIBS evenlane_iplug)
+evenlane_add_test(iplug_plugin_test SOURCES iplug_plugin_test.cpp LIBS evenlane_iplug_vst3)

@@ -1,0 +1,53 @@
+#pragma once
+// A small plug-in on the VST3 format class that records the hooks the framework calls.
+#include <atomic>
+#include <utility>
+#include <vector>
+
+#include "IPlugVST3.h"
+
+inline iplug::Config TestConfig(int nParams, int nPresets)
+{
+  return iplug::Config{nParams, nPresets, "1-1 1.1-1 2-2 2.1-2 2.2-2", "Plug", "Product", "Maker", 0x00020105,
+                       'abcd', 'Mkr1', 7, false, false, false, false, 0, true, 300, 200, 600, 150, 400, 100,
+                       false, "com.Maker.vst3.Plug"};
+}
+
+class TestPlug : public iplug::IPlugVST3
+{
+public:
+  enum
+  {
+    kGain,
+    kChoice,
+    kCount
+  };
+
+  explicit TestPlug(int nPresets = 3) : IPlugVST3(iplug::InstanceInfo(), TestConfig(kNumTestParams, nPresets))
+  {
+    GetParam(kGain)->InitDouble("Gain", 0.0, -10.0, 10.0, 0.5, "dB");
+    GetParam(kChoice)->InitEnum("Choice", 1, 3, "", 0, "", "A", "B", "C");
+    GetParam(kCount)->InitInt("Count", 2, 0, 8);
+  }
+
+  void ProcessBlock(iplug::sample**, iplug::sample**, int) override {}
+  void OnParamChange(int paramIdx) override { mChanges.push_back(paramIdx); }
+  void OnParamChangeUI(int paramIdx, iplug::EParamSource source) override { mUICalls.emplace_back(paramIdx, source); }
+  void OnIdle() override { ++mIdleCalls; }
+  void InformHostOfParamChange(int paramIdx, double normalizedValue) override
+  {
+    mInformed.emplace_back(paramIdx, normalizedValue);
+  }
+
+  void SetRate(double rate) { SetSampleRate(rate); }
+  void Connect(iplug::ERoute direction, int chIdx, int n, bool connected)
+  {
+    SetChannelConnections(direction, chIdx, n, connected);
+  }
+
+  static constexpr int kNumTestParams = 3;
+  std::vector<int> mChanges;
+  std::vector<std::pair<int, iplug::EParamSource>> mUICalls;
+  std::vector<std::pair<int, double>> mInformed;
+  int mIdleCalls = 0;
+};
