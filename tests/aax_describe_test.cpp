@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "IPlugAAX_GUI.h"
 #include "IPlugAAX_Parameters.h"
 #include "RecordingHost.h"
+#include "RegistrationReport.h"
 #include "aax_test_helpers.h"
 
 using aaxhost::RecordingComponent;
@@ -281,4 +283,24 @@ TEST(AaxDescribeEffect, ReportsAreDroppedWhenTheHostOffersNoServices)
   EXPECT_TRUE(host.Services().AssertReports().empty());
   EXPECT_TRUE(host.Services().TraceMessages().empty());
   EXPECT_EQ(host.Collection().ManufacturerName(), "Qfrn");
+}
+
+TEST(AaxRegistrationReport, ShowsWhatTheEffectDescribed)
+{
+  RecordingHost host;
+  ASSERT_EQ(Register(host), ACF_OK);
+  std::ostringstream out;
+  aaxhost::PrintRegistration(out, host);
+  const std::string text = out.str();
+  for (const char* line :
+       {"effect \"com.Quillfern.aax.Evenlane\"\n  names: \"Evenlane\", \"Evenlane\"\n  categories: 2 (dynamics)\n",
+        "  component 1\n", "  component 2\n", "MIDI node \"Transport\" (transport, mask 0x0000FFFF)",
+        "       11 manufacturer ID            'Qfrn' (0x5166726E)\n",
+        "       14 AudioSuite plug-in ID      'IEA2' (0x49454132)\n",
+        "       52 output stem format         0x00010002 (2 channels)\n",
+        "      116 side-chain input           1\n",
+        "  callback 0: creates the parameters object\n  callback 1: creates the GUI object\n",
+        "package names: \"Evenlane\", \"Evenlane\"\nmanufacturer name: \"Qfrn\"\npackage version: 0x00010003\n"
+        "assertion reports: none\ntrace messages: none\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << "missing: " << line << "\nin:\n" << text;
 }

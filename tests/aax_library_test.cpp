@@ -11,6 +11,7 @@
 #include "AAX_IEffectDescriptor.h"
 #include "AAX_Init.h"
 #include "AAX_VCollection.h"
+#include "AaxModule.h"
 #include "RecordingHost.h"
 
 using aaxhost::RecordingHost;
@@ -221,4 +222,27 @@ TEST(AaxRecordingHost, RefusesForeignObjectsAndMissingArguments)
   EXPECT_EQ(component->AddPrivateData(0, 0), AAX_ERROR_INVALID_ARGUMENT);
   EXPECT_TRUE(host.Collection().Effects().empty());
   EXPECT_TRUE(static_cast<aaxhost::RecordingComponent*>(component)->Fields().empty());
+}
+
+TEST(AaxModulePath, ABundleNamesItsSharedObject)
+{
+  EXPECT_EQ(aaxhost::ResolveAaxModulePath("/x/Evenlane.aaxplugin"), "/x/Evenlane.aaxplugin/Contents/x86_64-linux/Evenlane.so");
+  EXPECT_EQ(aaxhost::ResolveAaxModulePath("Other.aaxplugin/"), "Other.aaxplugin/Contents/x86_64-linux/Other.so");
+  EXPECT_EQ(aaxhost::ResolveAaxModulePath("/x/Evenlane.so"), "/x/Evenlane.so");
+  EXPECT_EQ(aaxhost::ResolveAaxModulePath(".aaxplugin"), ".aaxplugin");
+}
+
+TEST(AaxModulePath, AFileThatIsNoAaxModuleIsRefusedWithAReason)
+{
+  RecordingHost host;
+  std::string error;
+  EXPECT_EQ(aaxhost::AaxModule::Load("/nonexistent/Evenlane.aaxplugin", &host, error), nullptr);
+  EXPECT_NE(error.find("cannot load AAX module /nonexistent/Evenlane.aaxplugin/Contents/x86_64-linux/Evenlane.so"),
+            std::string::npos)
+    << error;
+  // The C library loads but exports none of the entry points.
+  EXPECT_EQ(aaxhost::AaxModule::Load("libc.so.6", &host, error), nullptr);
+  EXPECT_NE(error.find("is not an AAX module: it does not export ACFRegisterPlugin, ACFRegisterComponent"),
+            std::string::npos)
+    << error;
 }
