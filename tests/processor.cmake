@@ -2,3 +2,4 @@ evenlane_add_test(processor_params_test SOURCES processor_params_test.cpp LIBS e
 evenlane_add_test(processor_presets_test SOURCES processor_presets_test.cpp LIBS evenlane_plugin_vst3)
 evenlane_add_test(processor_paramchange_test SOURCES processor_paramchange_test.cpp LIBS evenlane_plugin_vst3)
 evenlane_add_test(processor_reset_test SOURCES processor_reset_test.cpp LIBS evenlane_plugin_vst3)
+evenlane_add_test(processor_concurrency_test SOURCES processor_concurrency_test.cpp LIBS evenlane_plugin_vst3 CONCURRENCY)
