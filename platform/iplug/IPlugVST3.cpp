@@ -1,12 +1,220 @@
 #include "IPlugVST3.h"
 
+#include "pluginterfaces/base/ustring.h"
+#include "vst3/IPlugVST3State.h"
+
 namespace iplug
 {
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace
+{
+constexpr int32 kStringSize = 128;
+
+tresult Result(bool ok) { return ok ? kResultOk : kResultFalse; }
+
+// The channels of an arrangement of a single mono or stereo bus, or -1 for any other.
+int ChannelsOf(SpeakerArrangement arr)
+{
+  if (arr == SpeakerArr::kMono)
+    return 1;
+  if (arr == SpeakerArr::kStereo)
+    return 2;
+  return arr == SpeakerArr::kEmpty ? 0 : -1;
+}
+
+SpeakerArrangement ArrangementOf(int nChannels)
+{
+  return nChannels == 1 ? SpeakerArr::kMono : nChannels == 2 ? SpeakerArr::kStereo : SpeakerArr::kEmpty;
+}
+} // namespace
 
 IPlugVST3::IPlugVST3(const InstanceInfo&, const Config& config)
 : IPlugAPIBase(config)
-, IPlugProcessor(config)
+, IPlugVST3ProcessorBase(config, *this)
+, IPlugVST3ControllerBase(static_cast<IPlugAPIBase&>(*this))
 {
+}
+
+tresult PLUGIN_API IPlugVST3::initialize(FUnknown*)
+{
+  OnParamReset(kReset);
+  return kResultOk;
+}
+
+tresult PLUGIN_API IPlugVST3::terminate()
+{
+  mComponentHandler = nullptr;
+  return kResultOk;
+}
+
+int32 PLUGIN_API IPlugVST3::getBusCount(MediaType type, BusDirection dir)
+{
+  if (type != kAudio)
+    return 0;
+  return dir == Vst::kInput ? MaxNBuses(ERoute::kInput) : MaxNBuses(ERoute::kOutput);
+}
+
+tresult PLUGIN_API IPlugVST3::getBusInfo(MediaType type, BusDirection dir, int32 index, BusInfo& bus)
+{
+  if (type != kAudio || index < 0 || index >= getBusCount(type, dir))
+    return kInvalidArgument;
+  bus = BusInfo();
+  bus.mediaType = kAudio;
+  bus.direction = dir;
+  const bool sidechain = dir == Vst::kInput && index == 1;
+  bus.busType = sidechain ? kAux : kMain;
+  bus.flags = sidechain ? 0u : static_cast<uint32>(BusInfo::kDefaultActive);
+  bus.channelCount = sidechain ? NSidechainChannels() : NMainChannels();
+  FromUtf8(sidechain ? "Sidechain" : dir == Vst::kInput ? "Input" : "Output", bus.name, kStringSize);
+  return kResultOk;
+}
+
+tresult PLUGIN_API IPlugVST3::activateBus(MediaType type, BusDirection dir, int32 index, TBool state)
+{
+  if (type != kAudio || index < 0 || index >= getBusCount(type, dir))
+    return kInvalidArgument;
+  if (dir == Vst::kInput && index == 1)
+    SetSidechainActive(state != 0);
+  return kResultOk;
+}
+
+tresult PLUGIN_API IPlugVST3::setActive(TBool state)
+{
+  mActive = state != 0;
+  OnActivate(mActive);
+  return kResultOk;
+}
+
+tresult PLUGIN_API IPlugVST3::setState(IBStream* state)
+{
+  return Result(ReadVST3State(*this, GetUniqueID(), state));
+}
+
+tresult PLUGIN_API IPlugVST3::getState(IBStream* state)
+{
+  return Result(WriteVST3State(*this, GetUniqueID(), state));
+}
+
+tresult PLUGIN_API IPlugVST3::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
+                                                 SpeakerArrangement* outputs, int32 numOuts)
+{
+  if (!inputs || !outputs || numIns < 1 || numIns > 2 || numOuts != 1)
+    return kResultFalse;
+  const int nMain = ChannelsOf(inputs[0]);
+  const int nSidechain = numIns > 1 ? ChannelsOf(inputs[1]) : 0;
+  const int nOut = ChannelsOf(outputs[0]);
+  if (nMain < 1 || nSidechain < 0 || nOut < 1)
+    return kResultFalse;
+  return Result(SetBusArrangements(nMain, nSidechain, nOut));
+}
+
+tresult PLUGIN_API IPlugVST3::getBusArrangement(BusDirection dir, int32 index, SpeakerArrangement& arr)
+{
+  if (index < 0 || index >= getBusCount(kAudio, dir))
+    return kInvalidArgument;
+  arr = ArrangementOf(dir == Vst::kInput && index == 1 ? NSidechainChannels() : NMainChannels());
+  return kResultOk;
+}
+
+tresult PLUGIN_API IPlugVST3::canProcessSampleSize(int32 symbolicSampleSize)
+{
+  return Result(symbolicSampleSize == kSample64);
+}
+
+uint32 PLUGIN_API IPlugVST3::getLatencySamples() { return static_cast<uint32>(GetLatency()); }
+
+tresult PLUGIN_API IPlugVST3::setupProcessing(ProcessSetup& setup)
+{
+  if (mActive || setup.symbolicSampleSize != kSample64)
+    return kResultFalse;
+  return Result(SetupProcessing(setup.sampleRate, setup.maxSamplesPerBlock));
+}
+
+tresult PLUGIN_API IPlugVST3::setProcessing(TBool) { return kResultOk; }
+
+tresult PLUGIN_API IPlugVST3::process(ProcessData& data) { return Result(ProcessVST3(data)); }
+
+uint32 PLUGIN_API IPlugVST3::getTailSamples() { return 0; }
+
+tresult PLUGIN_API IPlugVST3::setComponentState(IBStream*)
+{
+  // One object is component and controller: the component's state is already in place.
+  return kResultOk;
+}
+
+int32 PLUGIN_API IPlugVST3::getParameterCount() { return GetParameterCount(); }
+
+tresult PLUGIN_API IPlugVST3::getParameterInfo(int32 paramIndex, ParameterInfo& info)
+{
+  return Result(GetParameterInfo(paramIndex, info));
+}
+
+tresult PLUGIN_API IPlugVST3::getParamStringByValue(ParamID id, ParamValue value, String128 string)
+{
+  return Result(string && GetParamStringByValue(id, value, string));
+}
+
+tresult PLUGIN_API IPlugVST3::getParamValueByString(ParamID id, TChar* string, ParamValue& value)
+{
+  return Result(string && GetParamValueByString(id, string, value));
+}
+
+ParamValue PLUGIN_API IPlugVST3::normalizedParamToPlain(ParamID id, ParamValue value)
+{
+  return NormalizedParamToPlain(id, value);
+}
+
+ParamValue PLUGIN_API IPlugVST3::plainParamToNormalized(ParamID id, ParamValue plain)
+{
+  return PlainParamToNormalized(id, plain);
+}
+
+ParamValue PLUGIN_API IPlugVST3::getParamNormalized(ParamID id) { return GetParamNormalized(id); }
+
+tresult PLUGIN_API IPlugVST3::setParamNormalized(ParamID id, ParamValue value)
+{
+  return Result(SetParamNormalized(id, value));
+}
+
+tresult PLUGIN_API IPlugVST3::setComponentHandler(IComponentHandler* handler)
+{
+  mComponentHandler = handler;
+  return kResultOk;
+}
+
+int32 PLUGIN_API IPlugVST3::getUnitCount() { return 1; }
+
+tresult PLUGIN_API IPlugVST3::getUnitInfo(int32 unitIndex, UnitInfo& info)
+{
+  return Result(GetUnitInfo(unitIndex, info));
+}
+
+int32 PLUGIN_API IPlugVST3::getProgramListCount() { return 1; }
+
+tresult PLUGIN_API IPlugVST3::getProgramListInfo(int32 listIndex, ProgramListInfo& info)
+{
+  return Result(GetProgramListInfo(listIndex, info));
+}
+
+tresult PLUGIN_API IPlugVST3::getProgramName(ProgramListID listId, int32 programIndex, String128 name)
+{
+  return Result(name && GetProgramName(listId, programIndex, name));
+}
+
+void IPlugVST3::InformHostOfParamChange(int paramIdx, double normalizedValue)
+{
+  if (mComponentHandler)
+    mComponentHandler->performEdit(static_cast<ParamID>(paramIdx), normalizedValue);
+}
+
+void IPlugVST3::SetLatency(int samples)
+{
+  const bool changed = samples != GetLatency();
+  IPlugProcessor::SetLatency(samples);
+  if (changed && mComponentHandler)
+    mComponentHandler->restartComponent(IComponentHandler::kLatencyChanged);
 }
 
 } // namespace iplug

@@ -1,0 +1,16 @@
+#pragma once
+// Values the VST3 format's processor and controller halves share.
+
+#include "pluginterfaces/vst/vsttypes.h"
+
+namespace iplug
+{
+
+// The program-change parameter and the factory presets' program list share this ID.
+constexpr Steinberg::Vst::ParamID kPresetParam = 65537;
+constexpr Steinberg::Vst::ProgramListID kFactoryPresetsListID = 65537;
+
+// The preset that a normalised program-change value x selects: round((nPresets - 1) x).
+int PresetIndexFromNormalized(double x, int nPresets);
+
+} // namespace iplug
