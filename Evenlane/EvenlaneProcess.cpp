@@ -35,6 +35,19 @@ float FollowEnvelope(float env, float level, float riseCoef, float fallCoef)
   return IsFinite(next) ? next : env;
 }
 
+// The exact sums of the first length pairs of the window, each set in one accumulator in index
+// order. Rare (once every N + 1 samples), so kept out of line and out of the way of the frame loop.
+[[gnu::noinline, gnu::cold]] void SumWindow(const float (*window)[2], int length, float& sum1, float& sum2)
+{
+  sum1 = 0.0f;
+  sum2 = 0.0f;
+  for (int i = 0; i < length; ++i)
+  {
+    sum1 = sum1 + window[i][0];
+    sum2 = sum2 + window[i][1];
+  }
+}
+
 void CountDownClipHold(int& count, float& hold, int nFrames)
 {
   count = count - nFrames;
@@ -92,6 +105,12 @@ void Evenlane::ProcessFrames(int nFrames)
   FIRDelayComp2& clipCompDelay = *mClipCompDelay;
   HPLPFilter2& scFilter = *mSCFilter;
   Resampler& oversampler = *mOversampler;
+  const double* const inL = mInL;
+  const double* const inR = mInR;
+  const double* const scInL = mSCInL;
+  const double* const scInR = mSCInR;
+  double* const outL = mOutL;
+  double* const outR = mOutR;
   const bool stereo = mOutput1Connected;
   const int windowLength = mWindowLength;
   const float windowInv = mWindowInv;
@@ -100,7 +119,8 @@ void Evenlane::ProcessFrames(int nFrames)
   const float envFallCoef = mEnvFallCoef;
   const int clipHoldTime = mClipHoldTime;
 
-  // The running state lives in locals for the block and is stored back at its end.
+  // The running state and the values of the current sample live in locals for the block;
+  // the members take them back at its end.
   int windowPos = mWindowPos;
   int refreshCount = mRefreshCount;
   float mean1 = mMean1, mean2 = mMean2;
@@ -109,68 +129,70 @@ void Evenlane::ProcessFrames(int nFrames)
   float gain1 = mGain1, gain2 = mGain2;
   float clipHoldL = mClipHoldL, clipHoldR = mClipHoldR;
   int clipHoldCountL = mClipHoldCountL, clipHoldCountR = mClipHoldCountR;
+  float mainL = 0.0f, mainR = 0.0f, scL = 0.0f, scR = 0.0f;
+  float bypassL = 0.0f, bypassR = 0.0f, delayedL = 0.0f, delayedR = 0.0f;
+  float filtL = 0.0f, filtR = 0.0f, det1 = 0.0f, det2 = 0.0f, outSampleL = 0.0f, outSampleR = 0.0f;
   SignalGainComputer computer1;
   SignalGainComputer computer2;
 
   for (int frame = 0; frame < nFrames; ++frame)
   {
     // S1: read.
-    mMainL = static_cast<float>(mInL[frame]);
-    mMainR = static_cast<float>(mInR[frame]);
-    mSCL = static_cast<float>(mSCInL[frame]);
-    mSCR = static_cast<float>(mSCInR[frame]);
+    mainL = static_cast<float>(inL[frame]);
+    mainR = static_cast<float>(inR[frame]);
+    scL = static_cast<float>(scInL[frame]);
+    scR = static_cast<float>(scInR[frame]);
 
     // S2, S3: the delays take the untrimmed input.
-    bypassDelay.Process2(mMainL, mMainR, mBypassL, mBypassR);
+    bypassDelay.Process2(mainL, mainR, bypassL, bypassR);
     float dL, dR;
-    lookaheadDelay.Process2(mMainL, mMainR, dL, dR);
+    lookaheadDelay.Process2(mainL, mainR, dL, dR);
 
     // S4: the trim in force now scales the detector input and the delayed audio alike.
     const float trim = mInputTrimGain;
-    mMainL = mMainL * trim;
-    mMainR = mMainR * trim;
-    mDelayedL = dL * trim;
-    mDelayedR = dR * trim;
+    mainL = mainL * trim;
+    mainR = mainR * trim;
+    delayedL = dL * trim;
+    delayedR = dR * trim;
 
     // S5, S6: the side-chain is never trimmed; the high-pass output is also the monitor signal.
     const bool ext = mExtSidechain;
-    scFilter.Process2(DetectorInput(ext ? mSCL : mMainL), DetectorInput(ext ? mSCR : mMainR), mSCFiltL, mSCFiltR,
-                      true);
+    scFilter.Process2(DetectorInput(ext ? scL : mainL), DetectorInput(ext ? scR : mainR), filtL, filtR, true);
 
     // S7: split by mode.
     const int mode = mMode;
     if (mode == kModePeakLink)
     {
       // The signed value of the larger magnitude, the right one on a tie.
-      mDet1 = mDet2 = std::fabs(mSCFiltL) > std::fabs(mSCFiltR) ? mSCFiltL : mSCFiltR;
+      det1 = det2 = std::fabs(filtL) > std::fabs(filtR) ? filtL : filtR;
     }
     else if (mode == kModeMidSide)
     {
-      mDet1 = (mSCFiltL + mSCFiltR) * 0.5f;
-      mDet2 = mSCFiltL - mSCFiltR;
+      det1 = (filtL + filtR) * 0.5f;
+      det2 = filtL - filtR;
     }
     else
     {
-      mDet1 = mSCFiltL;
-      mDet2 = mSCFiltR;
+      det1 = filtL;
+      det2 = filtR;
     }
 
     // S8, S9: threshold scale and rectification.
     const bool rms = mDetectorRMS;
-    mDet1 = Rectify(mDet1 * mThreshScale1, rms);
-    mDet2 = Rectify(mDet2 * mThreshScale2, rms);
+    det1 = Rectify(det1 * mThreshScale1, rms);
+    det2 = Rectify(det2 * mThreshScale2, rms);
 
     // S10: the window ring.
     float* slot = mWindowBuf[windowPos];
     const float out1 = slot[0];
     const float out2 = slot[1];
-    slot[0] = mDet1;
-    slot[1] = mDet2;
+    slot[0] = det1;
+    slot[1] = det2;
     windowPos = windowPos + 1 < windowLength ? windowPos + 1 : 0;
 
     // S11: running means.
-    mean1 = mean1 + (mDet1 - out1) * windowInv;
-    mean2 = mean2 + (mDet2 - out2) * windowInv;
+    mean1 = mean1 + (det1 - out1) * windowInv;
+    mean2 = mean2 + (det2 - out2) * windowInv;
 
     // S12: every (N + 1)-th sample the means are summed afresh, which also drops the
     // rounding that the running update gathers.
@@ -178,13 +200,8 @@ void Evenlane::ProcessFrames(int nFrames)
     refreshCount = count - 1;
     if (count <= 0)
     {
-      float sum1 = 0.0f;
-      float sum2 = 0.0f;
-      for (int i = 0; i < windowLength; ++i)
-      {
-        sum1 = sum1 + mWindowBuf[i][0];
-        sum2 = sum2 + mWindowBuf[i][1];
-      }
+      float sum1, sum2;
+      SumWindow(mWindowBuf, windowLength, sum1, sum2);
       mean1 = sum1 * windowInv;
       mean2 = sum2 * windowInv;
       refreshCount = refreshInterval;
@@ -197,10 +214,8 @@ void Evenlane::ProcessFrames(int nFrames)
       mean2 = kMeanFloor;
 
     // S14, S15: level and envelope.
-    const float level1 = rms ? sqrtf(mean1) : mean1;
-    const float level2 = rms ? sqrtf(mean2) : mean2;
-    env1 = FollowEnvelope(env1, level1, envRiseCoef, envFallCoef);
-    env2 = FollowEnvelope(env2, level2, envRiseCoef, envFallCoef);
+    env1 = FollowEnvelope(env1, rms ? sqrtf(mean1) : mean1, envRiseCoef, envFallCoef);
+    env2 = FollowEnvelope(env2, rms ? sqrtf(mean2) : mean2, envRiseCoef, envFallCoef);
 
     // G1, G2: gain computers.
     const float slope1 = mRatioSlope1;
@@ -226,8 +241,6 @@ void Evenlane::ProcessFrames(int nFrames)
     gain2 = SignalFinalGain(g2, held2, slope2);
 
     // G5: apply to the delayed audio.
-    const float delayedL = mDelayedL;
-    const float delayedR = mDelayedR;
     float wetL, wetR;
     if (mode == kModePeakLink)
     {
@@ -255,16 +268,10 @@ void Evenlane::ProcessFrames(int nFrames)
     const float mixR = (delayedR * dry + wetR * wet) * outTrim;
 
     // G7: the compensation delay runs every sample, so switching the clipper keeps the timing.
-    float compL, compR;
-    clipCompDelay.Process2(mixL, mixR, compL, compR);
+    clipCompDelay.Process2(mixL, mixR, outSampleL, outSampleR);
 
-    // G8, G9: output stage.
-    if (!mOCL)
-    {
-      mOutSampleL = compL;
-      mOutSampleR = compR;
-    }
-    else
+    // G8, G9: the clipper replaces the compensated pair.
+    if (mOCL)
     {
       const float ceilingInv = mOCLLevelInv;
       const float ceiling = mOCLLevelGain;
@@ -278,8 +285,8 @@ void Evenlane::ProcessFrames(int nFrames)
         SignalUpdateClipHold(aR, clipAR, clipHoldR, clipHoldCountR, clipHoldTime);
         float yL, yR;
         oversampler.Dwnsample2(clipAL, clipAR, SignalClipCurve(bL), SignalClipCurve(bR), yL, yR);
-        mOutSampleL = SignalClampUnit(yL) * ceiling;
-        mOutSampleR = SignalClampUnit(yR) * ceiling;
+        outSampleL = SignalClampUnit(yL) * ceiling;
+        outSampleR = SignalClampUnit(yR) * ceiling;
       }
       else
       {
@@ -289,26 +296,26 @@ void Evenlane::ProcessFrames(int nFrames)
         SignalUpdateClipHold(a, clipA, clipHoldL, clipHoldCountL, clipHoldTime);
         float y;
         oversampler.Dwnsample(clipA, SignalClipCurve(b), y);
-        mOutSampleL = SignalClampUnit(y) * ceiling;
+        outSampleL = SignalClampUnit(y) * ceiling;
       }
     }
 
     // G10, G11: the monitor, then bypass, which wins.
     if (mSCMon)
     {
-      mOutSampleL = mSCFiltL;
-      mOutSampleR = mSCFiltR;
+      outSampleL = filtL;
+      outSampleR = filtR;
     }
     if (mPlugBypass)
     {
-      mOutSampleL = mBypassL;
-      mOutSampleR = mBypassR;
+      outSampleL = bypassL;
+      outSampleR = bypassR;
     }
 
     // G12: write; a mono output has the left result only.
-    mOutL[frame] = static_cast<double>(mOutSampleL);
+    outL[frame] = static_cast<double>(outSampleL);
     if (stereo)
-      mOutR[frame] = static_cast<double>(mOutSampleR);
+      outR[frame] = static_cast<double>(outSampleR);
   }
 
   // G13: the positions move on by the frames processed.
@@ -333,6 +340,20 @@ void Evenlane::ProcessFrames(int nFrames)
   mClipHoldR = clipHoldR;
   mClipHoldCountL = clipHoldCountL;
   mClipHoldCountR = clipHoldCountR;
+  mMainL = mainL;
+  mMainR = mainR;
+  mSCL = scL;
+  mSCR = scR;
+  mBypassL = bypassL;
+  mBypassR = bypassR;
+  mDelayedL = delayedL;
+  mDelayedR = delayedR;
+  mSCFiltL = filtL;
+  mSCFiltR = filtR;
+  mDet1 = det1;
+  mDet2 = det2;
+  mOutSampleL = outSampleL;
+  mOutSampleR = outSampleR;
 }
 
 void Evenlane::PublishMeters()

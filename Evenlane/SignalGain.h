@@ -4,22 +4,48 @@
 
 // The gain computer of one detector set: G = log10(envelope) x slope, limited first
 // from above, then from below, and the linear gain 10^G.
-// Loud and quiet passages sit on a limit for long stretches, so 10^limit is kept
-// from the last time that limit was met and recomputed only when the limit moved;
-// a slope of 0 (ratio 1) gives G = +-0 and the gain 1 without a logarithm. Both
-// shortcuts return exactly what powf would.
+// Two shortcuts give exactly what that formula gives, for less:
+// - the logarithm is skipped where its sign alone settles the limited G: a slope of 0 or an
+//   envelope of 1 gives G = +-0, and a limit of 0 dB caught by a G of the other sign gives that
+//   limit (the sign of log10 is that of envelope - 1 for any normal envelope, and |G| is far
+//   above the smallest normal float, so the sign survives the product);
+// - loud and quiet passages sit on a limit for long stretches, so 10^limit is kept from the last
+//   time that limit was met and recomputed only when the limit moved.
 class SignalGainComputer
 {
 public:
   float Gain(float env, float slope, float upperLog, float lowerLog)
   {
-    float g = 0.0f;
-    if (slope != 0.0f || !(env >= FLT_MIN && env <= FLT_MAX))
-      g = log10f(env) * slope;
+    return Pow10(LimitedLogGain(env, slope, upperLog, lowerLog), upperLog, lowerLog);
+  }
+
+private:
+  static float Limit(float g, float upperLog, float lowerLog)
+  {
     if (g > upperLog)
       g = upperLog;
     if (g < lowerLog)
       g = lowerLog;
+    return g;
+  }
+
+  static float LimitedLogGain(float env, float slope, float upperLog, float lowerLog)
+  {
+    if (env >= FLT_MIN && env <= FLT_MAX)
+    {
+      if (slope == 0.0f || env == 1.0f)
+        return Limit(0.0f, upperLog, lowerLog);
+      const bool positive = (env > 1.0f) == (slope > 0.0f);
+      if (positive && upperLog <= 0.0f)
+        return Limit(upperLog, upperLog, lowerLog);
+      if (!positive && upperLog >= 0.0f && lowerLog >= 0.0f)
+        return lowerLog;
+    }
+    return Limit(log10f(env) * slope, upperLog, lowerLog);
+  }
+
+  float Pow10(float g, float upperLog, float lowerLog)
+  {
     if (g == 0.0f)
       return 1.0f;
     if (g == upperLog)
@@ -29,7 +55,6 @@ public:
     return powf(10.0f, g);
   }
 
-private:
   struct CachedPow10
   {
     float Pow10(float exponent)
