@@ -61,6 +61,8 @@ public:
   const std::vector<ParameterDescription>& Parameters() const { return mParameters; }
   const ProgramList& Programs() const { return mPrograms; }
   EditRecorder& Edits() { return mEdits; }
+  Steinberg::Vst::IComponent* Component() const { return mComponent.get(); }
+  Steinberg::Vst::IAudioProcessor* Processor() const { return mProcessor.get(); }
   Steinberg::Vst::IEditController* Controller() const { return mController.get(); }
 
   // Arranges the buses (sidechainChannels 0 for none), prepares and activates processing.
