@@ -23,12 +23,6 @@ using iplug::AaxSetupInfo;
 using iplug::IBusInfo;
 using iplug::IOConfig;
 
-// The parameters object is not made in these tests; its creation is checked through the module.
-AAX_IEffectParameters* iplug::AAX_CIPlugParameters::Create()
-{
-  return nullptr;
-}
-
 namespace
 {
 IOConfig MakeConfig(std::vector<int> inputs, std::vector<int> outputs)

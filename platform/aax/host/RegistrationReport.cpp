@@ -60,8 +60,11 @@ std::string PropertyValue(int32_t id, int32_t value)
     case AAX_eProperty_OutputStemFormat:
     case AAX_eProperty_HybridOutputStemFormat:
     case AAX_eProperty_HybridInputStemFormat:
-      return Hex(static_cast<uint32_t>(value)) + " (" +
-             std::to_string(AAX_STEM_FORMAT_CHANNEL_COUNT(static_cast<uint32_t>(value))) + " channels)";
+    {
+      const int32_t channels = AAX_STEM_FORMAT_CHANNEL_COUNT(static_cast<uint32_t>(value));
+      return Hex(static_cast<uint32_t>(value)) + " (" + std::to_string(channels) +
+             (channels == 1 ? " channel)" : " channels)");
+    }
     default: return std::to_string(value);
   }
 }
