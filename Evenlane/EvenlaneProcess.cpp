@@ -28,16 +28,18 @@ float Rectify(float x, bool rms) { return rms ? x * x : std::fabs(x) * kAverageS
 
 // One envelope step toward the level. A level that is not finite (a mean that briefly holds an
 // infinity or NaN until the exact recomputation replaces it) leaves the envelope where it was,
-// since an envelope of NaN would never recover.
+// since an envelope of NaN would never recover; from a finite level and envelope the step
+// stays finite. The test sits on the level, off the envelope's sample-to-sample chain.
 float FollowEnvelope(float env, float level, float riseCoef, float fallCoef)
 {
-  const float next = (env - level) * (level > env ? riseCoef : fallCoef) + level;
-  return IsFinite(next) ? next : env;
+  if (!IsFinite(level))
+    return env;
+  return (env - level) * (level > env ? riseCoef : fallCoef) + level;
 }
 
 // The exact sums of the first length pairs of the window, each set in one accumulator in index
 // order. Rare (once every N + 1 samples), so kept out of line and out of the way of the frame loop.
-[[gnu::noinline, gnu::cold]] void SumWindow(const float (*window)[2], int length, float& sum1, float& sum2)
+[[gnu::noinline]] void SumWindow(const float (*window)[2], int length, float& sum1, float& sum2)
 {
   sum1 = 0.0f;
   sum2 = 0.0f;

@@ -1,3 +1,4 @@
 # The signal path of the processor, against a literal model and by its documented behaviour.
 set(signalpath_libs evenlane_plugin_vst3)
 evenlane_add_test(signalpath_reference_test SOURCES signalpath_reference_test.cpp LIBS ${signalpath_libs})
+evenlane_add_test(signalpath_identity_test SOURCES signalpath_identity_test.cpp LIBS ${signalpath_libs})

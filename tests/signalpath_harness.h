@@ -127,6 +127,18 @@ inline void RunBlocks(SignalPlug& plug, SignalBuffers& buf, const std::vector<in
   }
 }
 
+// One frame through the plug-in as a block of its own; the outputs come back in out.
+inline void ProcessFrame(SignalPlug& plug, double mainL, double mainR, double scL, double scR, double out[2])
+{
+  double in[4] = {mainL, mainR, scL, scR};
+  double* inPtr[4] = {&in[0], &in[1], &in[2], &in[3]};
+  double* outPtr[2] = {&out[0], &out[1]};
+  plug.ProcessBlock(inPtr, outPtr, 1);
+}
+
+// The latency of the whole path at a rate: the look-ahead N plus the oversampler's 40.
+inline int PathLatency(double rate) { return (rate >= 176400.0 ? 2200 : rate >= 88200.0 ? 1100 : 550) + 40; }
+
 // Seeded white noise of the given peak.
 inline std::vector<double> Noise(int n, double peak, uint32_t seed)
 {
