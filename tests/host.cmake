@@ -9,3 +9,11 @@ evenlane_add_test(host_report_test SOURCES host_report_test.cpp LIBS evenlane_ho
 evenlane_add_test(host_module_test SOURCES host_module_test.cpp LIBS evenlane_host_core)
 target_compile_definitions(host_module_test PRIVATE NOT_A_PLUGIN_PATH="$<TARGET_FILE:host_not_a_plugin>")
 add_dependencies(host_module_test host_not_a_plugin)
+
+# End to end through the host program and the built module.
+if(TARGET Evenlane_vst3)
+  evenlane_add_test(host_render_test SOURCES host_render_test.cpp LIBS evenlane_host_core)
+  target_compile_definitions(host_render_test PRIVATE EVENLANE_HOST="$<TARGET_FILE:evenlane-host>"
+                                                      NOT_A_PLUGIN_PATH="$<TARGET_FILE:host_not_a_plugin>")
+  add_dependencies(host_render_test evenlane-host Evenlane_vst3 host_not_a_plugin)
+endif()

@@ -1,0 +1,298 @@
+// evenlane-host end to end: the program renders files through the built module as a user runs it.
+
+#include "host_test_util.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <sys/wait.h>
+
+#include <fcntl.h>
+#include <random>
+
+namespace {
+
+struct HostRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+HostRun RunHost(const TempDir& dir, std::vector<std::string> args) {
+  const std::string outPath = dir.File(".stdout");
+  const std::string errPath = dir.File(".stderr");
+  args.insert(args.begin(), EVENLANE_HOST);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, 1);
+    dup2(err, 2);
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+      argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  HostRun run;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = ReadWholeFile(outPath);
+  run.err = ReadWholeFile(errPath);
+  unlink(outPath.c_str());
+  unlink(errPath.c_str());
+  return run;
+}
+
+using Channels = std::vector<std::vector<float>>;
+
+void WriteWav(const std::string& path, const Channels& channels, int rate, int format = SF_FORMAT_WAV | SF_FORMAT_FLOAT) {
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = static_cast<int>(channels.size());
+  info.format = format;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+  std::vector<float> interleaved;
+  for (size_t f = 0; f < channels[0].size(); ++f)
+    for (const auto& channel : channels)
+      interleaved.push_back(channel[f]);
+  sf_writef_float(file, interleaved.data(), static_cast<sf_count_t>(channels[0].size()));
+  sf_close(file);
+}
+
+Channels ReadWav(const std::string& path, int* rate = nullptr, int* format = nullptr) {
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  EXPECT_NE(file, nullptr) << path;
+  if (!file)
+    return {};
+  std::vector<float> interleaved(static_cast<size_t>(info.frames * info.channels));
+  sf_readf_float(file, interleaved.data(), info.frames);
+  sf_close(file);
+  if (rate)
+    *rate = info.samplerate;
+  if (format)
+    *format = info.format;
+  Channels channels(static_cast<size_t>(info.channels));
+  for (size_t i = 0; i < interleaved.size(); ++i)
+    channels[i % info.channels].push_back(interleaved[i]);
+  return channels;
+}
+
+// Noise with a slow swell, so that the dynamics have something to do.
+Channels Noise(int channels, int frames, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+  Channels audio(static_cast<size_t>(channels));
+  for (int f = 0; f < frames; ++f) {
+    const float swell = 0.05f + 0.45f * static_cast<float>(f % 24000) / 24000.0f;
+    for (auto& channel : audio)
+      channel.push_back(dist(random) * swell);
+  }
+  return audio;
+}
+
+constexpr unsigned kSeed = 20261212;
+constexpr int kLatency48k = 590;
+
+class HostRenderTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SCOPED_TRACE("noise seed " + std::to_string(kSeed));
+    mInput = Noise(2, 30000, kSeed);
+    WriteWav(In(), mInput, 48000);
+  }
+  std::string In() const { return mDir.File("in.wav"); }
+  std::string Out() const { return mDir.File("out.wav"); }
+
+  HostRun Render(std::vector<std::string> extra, const std::string& out = "") {
+    std::vector<std::string> args = {"render", In(), out.empty() ? Out() : out};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunHost(mDir, args);
+  }
+
+  TempDir mDir;
+  Channels mInput;
+};
+
+} // namespace
+
+TEST_F(HostRenderTest, DefaultsRenderTheInputBackBitForBitAfterCompensation) {
+  const HostRun run = Render({});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  int rate = 0;
+  int format = 0;
+  const Channels out = ReadWav(Out(), &rate, &format);
+  EXPECT_EQ(rate, 48000);
+  EXPECT_EQ(format, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+  EXPECT_EQ(out, mInput);
+  EXPECT_EQ(run.out.rfind("wrote " + Out() + ": 0.625 s of audio, processed in ", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("x real time); input peak "), std::string::npos) << run.out;
+}
+
+TEST_F(HostRenderTest, WithoutCompensationTheOutputIsDelayedByTheReportedLatency) {
+  const HostRun run = Render({"--no-latency-compensation", "--block", "333"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const Channels out = ReadWav(Out());
+  ASSERT_EQ(out.size(), 2u);
+  for (size_t c = 0; c < 2; ++c) {
+    ASSERT_EQ(out[c].size(), mInput[c].size()) << "exactly as long as the input";
+    for (size_t f = 0; f < out[c].size(); ++f)
+      ASSERT_EQ(out[c][f], f < kLatency48k ? 0.0f : mInput[c][f - kLatency48k]) << "channel " << c << " frame " << f;
+  }
+}
+
+TEST_F(HostRenderTest, EveryChannelConfigurationRendersTheDefaultsBackExactly) {
+  const struct {
+    int main;
+    int sidechain;
+  } cases[] = {{1, 0}, {1, 1}, {2, 1}, {2, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.main) + " main, " + std::to_string(c.sidechain) + " side-chain channels");
+    const Channels input = Noise(c.main, 5000, kSeed + 1);
+    WriteWav(In(), input, 44100);
+    std::vector<std::string> extra;
+    if (c.sidechain > 0) {
+      WriteWav(mDir.File("sc.wav"), Noise(c.sidechain, 3000, kSeed + 2), 44100); // shorter: padded
+      extra = {"--sidechain", mDir.File("sc.wav")};
+    }
+    const HostRun run = Render(extra);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadWav(Out()), input);
+  }
+}
+
+TEST_F(HostRenderTest, APresetByProgramChangeEqualsThePresetByName) {
+  ASSERT_EQ(Render({"--preset", "UpComp"}, mDir.File("byname.wav")).exitCode, 0);
+  ASSERT_EQ(Render({"--preset", "1"}, mDir.File("byindex.wav")).exitCode, 0);
+  WriteWholeFile(mDir.File("program.csv"), "seconds,parameter,value\n0,Preset,1\n");
+  const HostRun run = Render({"--automation", mDir.File("program.csv")}, mDir.File("byprogram.wav"));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const Channels byName = ReadWav(mDir.File("byname.wav"));
+  EXPECT_NE(byName, mInput) << "UpComp changes the sound";
+  EXPECT_EQ(ReadWav(mDir.File("byindex.wav")), byName);
+  EXPECT_EQ(ReadWav(mDir.File("byprogram.wav")), byName);
+}
+
+TEST_F(HostRenderTest, StateOutThenInReproducesTheRender) {
+  HostRun run = Render({"--preset", "LRMaster", "--set", "Thresh1=-24", "--set", "Mode=Mid/Side", "--state-out",
+                    mDir.File("state.bin")},
+                   mDir.File("first.wav"));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(mDir.File("state.bin")).size(), 220u);
+  run = Render({"--state-in", mDir.File("state.bin")}, mDir.File("second.wav"));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const Channels first = ReadWav(mDir.File("first.wav"));
+  EXPECT_NE(first, mInput);
+  EXPECT_EQ(ReadWav(mDir.File("second.wav")), first);
+}
+
+TEST_F(HostRenderTest, AutomatingThresh1WithThreshLinkOnMakesTheHostHearTheThresh2Copies) {
+  WriteWholeFile(mDir.File("auto.csv"), "0,Mode,Left/Right\n"
+                                        "0,Thresh Link,Linked\n"
+                                        "0.2,Thresh1,-25 dB\n"
+                                        "0.4,Thresh1,-30\n");
+  const HostRun run = Render({"--automation", mDir.File("auto.csv")});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("the plug-in told the host of its own edits: Thresh2 ("), std::string::npos) << run.out;
+}
+
+TEST_F(HostRenderTest, AnAutomationRowActsFromTheBlockThatHoldsItsSample) {
+  // 500-sample blocks at 48 kHz: 0.5 s is sample 24000, the start of a block; 0.505 s (24240) lies
+  // inside that block; 0.49999 s (23999) inside the block before. The trim acts on the first sample
+  // of the block, ahead of the output stage's 40 samples of delay.
+  constexpr size_t kOutputStageDelay = 40;
+  Channels dc(1, std::vector<float>(30000, 0.25f));
+  WriteWav(In(), dc, 48000);
+  const struct {
+    const char* time;
+    size_t firstChanged;
+  } cases[] = {{"0.5", 24000}, {"0.505", 24000}, {"0.49999", 23500}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.time);
+    WriteWholeFile(mDir.File("trim.csv"), std::string(c.time) + ",Output Trim,-6\n");
+    const HostRun run = Render({"--automation", mDir.File("trim.csv"), "--block", "500", "--no-latency-compensation"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const Channels out = ReadWav(Out());
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0][c.firstChanged + kOutputStageDelay - 1], 0.25f);
+    EXPECT_NEAR(out[0][c.firstChanged + kOutputStageDelay], 0.25 * std::pow(10.0, -6.0 / 20.0), 1e-6);
+  }
+}
+
+TEST_F(HostRenderTest, EveryErrorLeavesNoOutputAndThePreviousFileUntouched) {
+  WriteWav(mDir.File("three.wav"), Noise(3, 100, kSeed), 48000);
+  WriteWav(mDir.File("sc44.wav"), Noise(1, 100, kSeed), 44100);
+  WriteWav(mDir.File("a.au"), Noise(1, 100, kSeed), 48000, SF_FORMAT_AU | SF_FORMAT_FLOAT);
+  WriteWholeFile(mDir.File("bad.csv"), "0,Thresh1,-20\n\n1.5,Thresh1\n");
+  WriteWholeFile(mDir.File("badvalue.csv"), "# header-less\n0,Thresh1,-20\n2,Mode,Stereo\n");
+  ASSERT_EQ(Render({"--state-out", mDir.File("good.state")}, mDir.File("scratch.wav")).exitCode, 0);
+  const std::string good = ReadWholeFile(mDir.File("good.state"));
+  WriteWholeFile(mDir.File("truncated.state"), good.substr(0, good.size() - 8));
+  std::string corrupt = good;
+  corrupt[100] = static_cast<char>(corrupt[100] ^ 0x40);
+  WriteWholeFile(mDir.File("corrupt.state"), corrupt);
+  unlink(mDir.File("scratch.wav").c_str());
+
+  const struct {
+    std::vector<std::string> args;
+    const char* message; // part of the one line
+  } cases[] = {
+      {{"render", mDir.File("missing.wav"), Out()}, "cannot read '"},
+      {{"render", mDir.File("a.au"), Out()}, "is not supported (use WAV, AIFF or FLAC)"},
+      {{"render", mDir.File("three.wav"), Out()}, "has 3 channels; Evenlane takes mono or stereo"},
+      {{"render", In(), Out(), "--sidechain", mDir.File("sc44.wav")}, "runs at 44100 Hz but the input at 48000 Hz"},
+      {{"render", In(), Out(), "--set", "Thresh9=-20"}, "unknown parameter 'Thresh9'"},
+      {{"render", In(), Out(), "--preset", "LoudAsHell"}, "unknown preset 'LoudAsHell'"},
+      {{"render", In(), Out(), "--preset", "19"}, "unknown preset '19'"},
+      {{"render", In(), Out(), "--set", "Thresh1=5"}, "Thresh1 = 5 is out of range (-40 to 0 dB)"},
+      {{"render", In(), Out(), "--automation", mDir.File("bad.csv")}, "bad.csv:3: expected seconds,parameter,value"},
+      {{"render", In(), Out(), "--automation", mDir.File("badvalue.csv")}, "badvalue.csv:3: Mode takes 'Peak Link'"},
+      {{"render", In(), Out(), "--state-in", mDir.File("truncated.state")}, "refused the state"},
+      {{"render", In(), Out(), "--state-in", mDir.File("corrupt.state")}, "refused the state"},
+      {{"render", In(), Out(), "--module", mDir.File("nowhere.so")}, "cannot load the module"},
+      {{"render", In(), Out(), "--module", NOT_A_PLUGIN_PATH}, "lacks the entry point GetPluginFactory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    WriteWholeFile(Out(), "previous");
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--state-out", mDir.File("new.state")});
+    const std::vector<std::string> namesBefore = mDir.Names();
+    const HostRun run = RunHost(mDir, args);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("evenlane-host: ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(ReadWholeFile(Out()), "previous");
+    EXPECT_EQ(mDir.Names(), namesBefore) << "no new file, no temporary left behind";
+  }
+}
+
+TEST_F(HostRenderTest, AWrongCommandLineExitsWithUsageStatus) {
+  HostRun run = RunHost(mDir, {"render", In()});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "evenlane-host: render needs an input and an output file (got 1) (try evenlane-host render "
+                     "--help)\n");
+  run = RunHost(mDir, {"mix"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "evenlane-host: unknown command 'mix' (try evenlane-host --help)\n");
+  run = RunHost(mDir, {"render", "--help"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find("shorter than IN is padded with silence, a longer one is cut"), std::string::npos);
+}
+
+TEST_F(HostRenderTest, InfoListsClassParametersPresetsAndLatencies) {
+  const HostRun run = RunHost(mDir, {"info"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (const char* expected : {"  vendor  Quillfern\n", "  class ID       F2AEE70D00DE4F4E5166726E64657A69\n",
+                               "  sub-categories Fx|Dynamics\n", "  SDK version    VST 3.7.2\n",
+                               "Peak Link | Ave link | Left/Right | Mid/Side", "Indepent | Linked", "Int SC | EXT SC",
+                               "Presets: \"Factory Presets\" (list ID 65537, 19 programs)\n", "  18 ExpGate\n",
+                               "   44100 Hz    590 samples", "   96000 Hz   1140 samples", "  192000 Hz   2240 samples"})
+    EXPECT_NE(run.out.find(expected), std::string::npos) << expected;
+}
