@@ -2,6 +2,7 @@
 #include "IPlug_include_in_plug_src.h"
 
 #include <cmath>
+#include <limits>
 
 #include "dsp/FIRDelayComp2.h"
 #include "dsp/HPLPFilter2.h"
@@ -18,9 +19,15 @@ constexpr IParam::EParamUnit kUnit = IParam::kUnitCustom;
 constexpr int kSet1ToSet2 = kThresh1 - kThresh2;
 constexpr int kSet2ToLink = kThreshLink - kThresh2;
 
-// The highest rate the reset accepts; above it the hold time in samples no
-// longer fits an int.
-constexpr double kMaxUsableSampleRate = 1e9;
+// A rate the reset can work with: above zero, with a single-precision copy,
+// and small enough that the clip hold time, a sixth of it in samples, fits an
+// int. Every other rate would make a conversion undefined or is meaningless.
+bool IsUsableSampleRate(double rate)
+{
+  constexpr float kIntLimit = 2147483648.0f; // 2^31
+  return rate > 0.0 && rate <= static_cast<double>(std::numeric_limits<float>::max()) &&
+         static_cast<float>(rate) / 6.0f < kIntLimit;
+}
 
 float DBToGain(float dB)
 {
@@ -403,9 +410,8 @@ void Evenlane::OnIdle()
 void Evenlane::OnReset()
 {
   double rate = GetSampleRate();
-  // A rate that is not a number, not above zero or absurdly large would make the
-  // conversions below undefined: the framework's default takes its place.
-  if (!(rate > 0.0 && rate <= kMaxUsableSampleRate))
+  // The framework's default takes the place of a rate the reset cannot work with.
+  if (!IsUsableSampleRate(rate))
     rate = DEFAULT_SAMPLE_RATE;
   if (rate != static_cast<double>(mFs))
     mFs = static_cast<float>(rate);

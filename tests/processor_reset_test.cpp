@@ -180,6 +180,34 @@ TEST(ProcessorReset, UnusableRateAfterAGoodOneFallsBackToTheDefault)
   EXPECT_EQ(plug->mClipHoldTime, 7350);
 }
 
+TEST(ProcessorReset, VeryHighRatesAreKeptWhileTheHoldTimeFitsAnInt)
+{
+  struct Case
+  {
+    double rate;
+    float fs;
+    int holdTime;
+  } cases[] = {
+    {6e9, 6e9f, 1000000000},
+    // The largest float whose sixth still rounds below 2^31, and a rate that rounds down to it.
+    {12884900864.0, 12884900864.0f, 2147483520},
+    {12884901375.0, 12884900864.0f, 2147483520},
+    // Rates whose single-precision sixth reaches 2^31 fall back to the default.
+    {12884901376.0, 44100.0f, 7350},
+    {1.3e10, 44100.0f, 7350},
+    {1e39, 44100.0f, 7350},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.rate);
+    auto plug = ResetAt(c.rate);
+    EXPECT_EQ(float(plug->mFs), c.fs);
+    EXPECT_EQ(plug->mClipHoldTime, c.holdTime);
+    EXPECT_EQ(plug->mWindowHalf, c.fs >= 176400.0f ? 2200 : 550);
+    EXPECT_EQ(plug->GetLatency(), plug->mWindowHalf + 40);
+  }
+}
+
 TEST(ProcessorReset, FreshProcessorHasNoMetersAndNoLayout)
 {
   EvenlaneProbe plug;
