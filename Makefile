@@ -35,3 +35,8 @@ bench: deps
 
 clean:
 	rm -rf build
+
+.PHONY: demo
+demo:
+	@tools/deps.sh espeak-ng sox
+	@host/demo.sh
