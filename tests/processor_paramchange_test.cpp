@@ -39,6 +39,58 @@ std::vector<int> InformedIndices(const EvenlaneProbe& plug)
 }
 } // namespace
 
+TEST(ProcessorParamChange, ConstructorCopiesThenTheFirstReplayDerives)
+{
+  EvenlaneProbe plug;
+  // The parameter copies hold the defaults before any replay.
+  const struct
+  {
+    const RelaxedAtomic<float>& member;
+    float value;
+  } copies[] = {{plug.mThresh1, -15.0f},   {plug.mThresh2, -15.0f}, {plug.mRatio1, 1.0f},
+                {plug.mRatio2, 1.0f},      {plug.mMaxGain1, 20.0f}, {plug.mMaxGain2, 20.0f},
+                {plug.mMaxAttn1, -40.0f},  {plug.mMaxAttn2, -40.0f}, {plug.mSCHPFFreq, 70.0f},
+                {plug.mInputTrim, 0.0f},   {plug.mOutputTrim, 0.0f}, {plug.mOutputMix, 100.0f},
+                {plug.mAve2Rel, 5.0f},     {plug.mOCLLevel, -0.1f}};
+  for (const auto& c : copies)
+    EXPECT_EQ(float(c.member), c.value);
+  for (const RelaxedAtomic<bool>* flag :
+       {&plug.mPlugBypass, &plug.mExtSidechain, &plug.mThreshLink, &plug.mRatioLink, &plug.mMaxGainLink,
+        &plug.mMaxAttnLink, &plug.mSCMon, &plug.mOCL, &plug.mDetectorRMS, &plug.mMeterScale})
+    EXPECT_FALSE(*flag);
+  EXPECT_EQ(plug.mMode, kModePeakLink);
+  EXPECT_EQ(plug.mWindowPos, 0);
+  EXPECT_EQ(plug.mMean1, 1e-14f);
+  EXPECT_EQ(plug.mMean2, 1e-14f);
+  EXPECT_EQ(plug.mLagGain1, 1.0f);
+  EXPECT_EQ(plug.mLagGain2, 1.0f);
+  EXPECT_EQ(plug.mEnv1, 1.0f);
+  EXPECT_EQ(plug.mEnv2, 1.0f);
+
+  // The replay before the first reset divides by the start rate, the default 44100.
+  plug.OnParamReset(iplug::kReset);
+  const float scale = powf(10.0f, (-15.0f + (-3.0f)) / (-20.0f));
+  EXPECT_EQ(float(plug.mThreshScale1), scale);
+  EXPECT_EQ(float(plug.mThreshScale2), scale);
+  EXPECT_EQ(float(plug.mRatioSlope1), 0.0f);
+  EXPECT_EQ(float(plug.mRatioSlope2), 0.0f);
+  EXPECT_EQ(float(plug.mMaxGainLog1), 1.0f);
+  EXPECT_EQ(float(plug.mMaxGainLog2), 1.0f);
+  EXPECT_EQ(float(plug.mMaxAttnLog1), -2.0f);
+  EXPECT_EQ(float(plug.mMaxAttnLog2), -2.0f);
+  EXPECT_EQ(float(plug.mInputTrimGain), 1.0f);
+  EXPECT_EQ(float(plug.mOutputTrimGain), 1.0f);
+  EXPECT_EQ(float(plug.mWetGain), 1.0f);
+  EXPECT_EQ(float(plug.mDryGain), 0.0f);
+  EXPECT_EQ(float(plug.mRelFastCoef), powf(0.993f, 0.2f));
+  EXPECT_EQ(float(plug.mRelSlowCoef), powf(0.9993f, 0.2f));
+  const float oclGain = powf(10.0f, -0.1f / 20.0f);
+  EXPECT_EQ(float(plug.mOCLLevelGain), oclGain);
+  EXPECT_EQ(float(plug.mOCLLevelInv), 1.0f / oclGain);
+  // Set 2 equals set 1 in the defaults: the replay tells the host nothing.
+  EXPECT_TRUE(plug.mHostInformed.empty());
+}
+
 TEST(ProcessorParamChange, DerivedMembersInSinglePrecision)
 {
   auto plug = Initialised();
