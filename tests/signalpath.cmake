@@ -2,3 +2,4 @@
 set(signalpath_libs evenlane_plugin_vst3)
 evenlane_add_test(signalpath_reference_test SOURCES signalpath_reference_test.cpp LIBS ${signalpath_libs})
 evenlane_add_test(signalpath_identity_test SOURCES signalpath_identity_test.cpp LIBS ${signalpath_libs})
+evenlane_add_test(signalpath_routing_test SOURCES signalpath_routing_test.cpp LIBS ${signalpath_libs})
