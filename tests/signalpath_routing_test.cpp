@@ -71,6 +71,17 @@ SignalBuffers FourNoises(int n)
   return buf;
 }
 
+// What the detectors hear from a stereo side-chain whose two channels both carry channel 2.
+std::vector<std::pair<float, float>> HeardFromChannelTwoOnBoth(const SignalBuffers& buf, double rate)
+{
+  SignalBuffers mirrored = buf;
+  mirrored.in[3] = mirrored.in[2];
+  SignalPlug plug;
+  plug.Set(kSidechain, 1);
+  plug.Prepare(rate, kStereoSC);
+  return DetectorInputs(plug, mirrored);
+}
+
 // "EXT SC" without a side-chain listens to the main input before the input trim: the trim
 // changes the audio but not what the detectors hear.
 TEST(Routing, ExternalSideChainWithoutSideChainHearsTheUntrimmedInput)
@@ -106,13 +117,7 @@ TEST(Routing, OnlyChannelTwoFeedsBothDetectorChannels)
   EXPECT_FALSE(plug.mInput3Connected);
   for (const auto& pair : heard)
     ASSERT_EQ(pair.first, pair.second);
-
-  SignalBuffers both = buf;
-  both.in[3] = both.in[2];
-  SignalPlug stereoSC;
-  stereoSC.Set(kSidechain, 1);
-  stereoSC.Prepare(48000.0, kStereoSC);
-  EXPECT_EQ(DetectorInputs(stereoSC, both), heard);
+  EXPECT_EQ(HeardFromChannelTwoOnBoth(buf, 48000.0), heard);
 }
 
 // A mono output with a side-chain reads side-chain channel 2 on both detector channels.
@@ -123,12 +128,6 @@ TEST(Routing, MonoOutputWithSideChainReadsChannelTwo)
   plug.Set(kSidechain, 1);
   plug.Prepare(44100.0, {1, 1, 1});
   const auto heard = DetectorInputs(plug, buf);
-
-  SignalBuffers mirrored = buf;
-  mirrored.in[3] = mirrored.in[2];
-  SignalPlug stereoSC;
-  stereoSC.Set(kSidechain, 1);
-  stereoSC.Prepare(44100.0, kStereoSC);
-  EXPECT_EQ(DetectorInputs(stereoSC, mirrored), heard);
+  EXPECT_EQ(HeardFromChannelTwoOnBoth(buf, 44100.0), heard);
 }
 } // namespace
