@@ -5,3 +5,4 @@ evenlane_add_test(signalpath_identity_test SOURCES signalpath_identity_test.cpp 
 evenlane_add_test(signalpath_routing_test SOURCES signalpath_routing_test.cpp LIBS ${signalpath_libs})
 evenlane_add_test(signalpath_detector_test SOURCES signalpath_detector_test.cpp LIBS ${signalpath_libs})
 evenlane_add_test(signalpath_gain_test SOURCES signalpath_gain_test.cpp LIBS ${signalpath_libs})
+evenlane_add_test(signalpath_output_test SOURCES signalpath_output_test.cpp LIBS ${signalpath_libs})
