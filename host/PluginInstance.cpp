@@ -20,16 +20,29 @@ tresult PLUGIN_API EditRecorder::queryInterface(const TUID iid, void** obj) {
 }
 
 tresult PLUGIN_API EditRecorder::performEdit(ParamID id, ParamValue value) {
+  const std::lock_guard<std::mutex> lock(mMutex);
   mEdits.push_back(Edit{id, value});
   return kResultOk;
 }
 
 tresult PLUGIN_API EditRecorder::restartComponent(int32 flags) {
+  const std::lock_guard<std::mutex> lock(mMutex);
   mRestartFlags |= flags;
   return kResultOk;
 }
 
+std::vector<EditRecorder::Edit> EditRecorder::Edits() const {
+  const std::lock_guard<std::mutex> lock(mMutex);
+  return mEdits;
+}
+
+int32 EditRecorder::RestartFlags() const {
+  const std::lock_guard<std::mutex> lock(mMutex);
+  return mRestartFlags;
+}
+
 void EditRecorder::Clear() {
+  const std::lock_guard<std::mutex> lock(mMutex);
   mEdits.clear();
   mRestartFlags = 0;
 }

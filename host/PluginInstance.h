@@ -14,12 +14,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace evenlane::host {
 
-// The host's ear for edits the plug-in makes itself. Owned by the host; no reference counting.
+// The host's ear for edits the plug-in makes itself, from any thread (a copy the plug-in makes while
+// it applies automation arrives on the audio thread). Owned by the host; no reference counting.
 class EditRecorder : public Steinberg::Vst::IComponentHandler {
 public:
   struct Edit {
@@ -35,11 +37,12 @@ public:
   Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
   Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override;
 
-  const std::vector<Edit>& Edits() const { return mEdits; }
-  Steinberg::int32 RestartFlags() const { return mRestartFlags; }
+  std::vector<Edit> Edits() const;
+  Steinberg::int32 RestartFlags() const;
   void Clear();
 
 private:
+  mutable std::mutex mMutex;
   std::vector<Edit> mEdits;
   Steinberg::int32 mRestartFlags = 0;
 };

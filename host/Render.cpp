@@ -217,8 +217,9 @@ Status Render(const RenderOptions& options, std::FILE* progress, RenderResult& r
   std::vector<uint8> stateOut;
   if (!options.stateOut.empty())
     EVENLANE_RETURN_IF_ERROR(plugin->SaveState(stateOut));
-  if (!plugin->Edits().Edits().empty())
-    result.notes.push_back(DescribeEdits(*plugin, plugin->Edits().Edits()));
+  const std::vector<EditRecorder::Edit> edits = plugin->Edits().Edits();
+  if (!edits.empty())
+    result.notes.push_back(DescribeEdits(*plugin, edits));
   if (result.skippedAutomationRows > 0)
     result.notes.push_back(std::to_string(result.skippedAutomationRows) +
                            " automation rows lie after the end of the render and were not applied");
