@@ -43,14 +43,10 @@ enum AAX_EStemFormat : uint32_t
   AAX_eStemFormat_None = AAX_STEM_FORMAT(-100, 0),
 };
 
+// Categories are bits; an effect may name several.
 enum AAX_EPlugInCategory : uint32_t
 {
-  AAX_ePlugInCategory_None = 0,
-  AAX_ePlugInCategory_EQ = 1 << 0,
   AAX_ePlugInCategory_Dynamics = 1 << 1,
-  AAX_ePlugInCategory_PitchShift = 1 << 2,
-  AAX_ePlugInCategory_Reverb = 1 << 3,
-  AAX_ePlugInCategory_Delay = 1 << 4,
 };
 
 enum AAX_EMIDINodeType : int32_t
@@ -61,11 +57,10 @@ enum AAX_EMIDINodeType : int32_t
   AAX_eMIDINodeType_Transport = 3,
 };
 
+// How the host is to treat an assertion report.
 enum AAX_EAssertFlags : int32_t
 {
-  AAX_eAssertFlags_Default = 0,
   AAX_eAssertFlags_Log = 1,
-  AAX_eAssertFlags_Dialog = 2,
 };
 
 // Every field of a render structure is pointer-sized, so its index is its offset in pointers.
