@@ -39,6 +39,20 @@ inline std::unique_ptr<PluginInstance> NewInstance(const PluginModule& module) {
   return instance;
 }
 
+// A test with the module loaded and one instance made from it.
+class ModuleTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    mModule = LoadModule();
+    ASSERT_NE(mModule, nullptr);
+    mPlugin = NewInstance(*mModule);
+    ASSERT_NE(mPlugin, nullptr);
+  }
+
+  std::unique_ptr<PluginModule> mModule;
+  std::unique_ptr<PluginInstance> mPlugin;
+};
+
 inline Steinberg::Vst::ParamID IdOf(const PluginInstance& plugin, const char* title) {
   const ParameterDescription* p = evenlane::host::FindParameter(plugin.Parameters(), title);
   EXPECT_NE(p, nullptr) << title;
@@ -141,5 +155,20 @@ public:
 private:
   Steinberg::Vst::ParameterChanges mChanges;
 };
+
+// Every parameter but the program change set to a random normalised value as a host sets it: on
+// the controller and in the parameter changes of the next process call (here one sample).
+inline void Randomise(PluginInstance& plugin, SeededRandom& random, NoiseBlocks& blocks) {
+  ChangeQueue changes(static_cast<int>(plugin.Parameters().size()));
+  for (const ParameterDescription& p : plugin.Parameters()) {
+    if (!p.IsProgramChange()) {
+      const double value = random.Uniform(0.0, 1.0);
+      EXPECT_EQ(plugin.Controller()->setParamNormalized(p.id, value), Steinberg::kResultOk);
+      changes.Add(p.id, 0, value);
+    }
+  }
+  blocks.Fill(random, 1, 0.0);
+  EXPECT_TRUE(blocks.Process(plugin, 1, changes.Get()).IsOk());
+}
 
 } // namespace validation

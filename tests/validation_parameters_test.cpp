@@ -11,15 +11,8 @@ using namespace Steinberg::Vst;
 
 namespace {
 
-class ValidationParameters : public ::testing::Test {
+class ValidationParameters : public ModuleTest {
 protected:
-  void SetUp() override {
-    mModule = LoadModule();
-    ASSERT_NE(mModule, nullptr);
-    mPlugin = NewInstance(*mModule);
-    ASSERT_NE(mPlugin, nullptr);
-  }
-
   IEditController& Controller() { return *mPlugin->Controller(); }
 
   std::string Text(ParamID id, double normalized) {
@@ -45,9 +38,6 @@ protected:
       values.push_back(random.Uniform(0.0, 1.0));
     return values;
   }
-
-  std::unique_ptr<PluginModule> mModule;
-  std::unique_ptr<PluginInstance> mPlugin;
 };
 
 } // namespace

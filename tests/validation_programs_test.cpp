@@ -14,13 +14,12 @@ using namespace Steinberg::Vst;
 
 namespace {
 
-class ValidationPrograms : public ::testing::Test {
+class ValidationPrograms : public ModuleTest {
 protected:
   void SetUp() override {
-    mModule = LoadModule();
-    ASSERT_NE(mModule, nullptr);
-    mPlugin = NewInstance(*mModule);
-    ASSERT_NE(mPlugin, nullptr);
+    ModuleTest::SetUp();
+    if (HasFatalFailure())
+      return;
     mProgramChange = IdOf(*mPlugin, "Preset");
     mCount = static_cast<int>(mPlugin->Programs().programs.size());
     ASSERT_GT(mCount, 1);
@@ -37,8 +36,6 @@ protected:
     return settings;
   }
 
-  std::unique_ptr<PluginModule> mModule;
-  std::unique_ptr<PluginInstance> mPlugin;
   ParamID mProgramChange = 0;
   int mCount = 0;
 };
