@@ -50,6 +50,24 @@ float FollowEnvelope(float env, float level, float riseCoef, float fallCoef)
   }
 }
 
+// Frames per chunk of the frame loop, and the values that its stages hand on per frame.
+constexpr int kChunkFrames = 64;
+struct SignalChunk
+{
+  float bypassL[kChunkFrames], bypassR[kChunkFrames];
+  float delayedL[kChunkFrames], delayedR[kChunkFrames];
+  float filtL[kChunkFrames], filtR[kChunkFrames];
+  int mode[kChunkFrames];
+  float env1[kChunkFrames], env2[kChunkFrames];
+  float slope1[kChunkFrames], slope2[kChunkFrames];
+  float g1[kChunkFrames], g2[kChunkFrames];
+  bool clip[kChunkFrames];
+  float ceiling[kChunkFrames];
+  float xL[kChunkFrames], xR[kChunkFrames];
+  float aL[kChunkFrames], aR[kChunkFrames], bL[kChunkFrames], bR[kChunkFrames];
+  float outL[kChunkFrames], outR[kChunkFrames];
+};
+
 void CountDownClipHold(int& count, float& hold, int nFrames)
 {
   count = count - nFrames;
@@ -107,12 +125,6 @@ void Evenlane::ProcessFrames(int nFrames)
   FIRDelayComp2& clipCompDelay = *mClipCompDelay;
   HPLPFilter2& scFilter = *mSCFilter;
   Resampler& oversampler = *mOversampler;
-  const double* const inL = mInL;
-  const double* const inR = mInR;
-  const double* const scInL = mSCInL;
-  const double* const scInR = mSCInR;
-  double* const outL = mOutL;
-  double* const outR = mOutR;
   const bool stereo = mOutput1Connected;
   const int windowLength = mWindowLength;
   const float windowInv = mWindowInv;
@@ -121,8 +133,7 @@ void Evenlane::ProcessFrames(int nFrames)
   const float envFallCoef = mEnvFallCoef;
   const int clipHoldTime = mClipHoldTime;
 
-  // The running state and the values of the current sample live in locals for the block;
-  // the members take them back at its end.
+  // The running state lives in locals for the block; the members take it back at its end.
   int windowPos = mWindowPos;
   int refreshCount = mRefreshCount;
   float mean1 = mMean1, mean2 = mMean2;
@@ -131,193 +142,247 @@ void Evenlane::ProcessFrames(int nFrames)
   float gain1 = mGain1, gain2 = mGain2;
   float clipHoldL = mClipHoldL, clipHoldR = mClipHoldR;
   int clipHoldCountL = mClipHoldCountL, clipHoldCountR = mClipHoldCountR;
-  float mainL = 0.0f, mainR = 0.0f, scL = 0.0f, scR = 0.0f;
-  float bypassL = 0.0f, bypassR = 0.0f, delayedL = 0.0f, delayedR = 0.0f;
-  float filtL = 0.0f, filtR = 0.0f, det1 = 0.0f, det2 = 0.0f, outSampleL = 0.0f, outSampleR = 0.0f;
+  float mainL = 0.0f, mainR = 0.0f, scL = 0.0f, scR = 0.0f, det1 = 0.0f, det2 = 0.0f;
   SignalGainComputer computer1;
   SignalGainComputer computer2;
 
-  for (int frame = 0; frame < nFrames; ++frame)
+  // Each sample takes the steps in their order, but the block is walked in chunks, one stage
+  // over every frame of a chunk before the next stage: the library calls of one stage (the
+  // logarithms and powers, the oversampler, the clip curves) are then independent from frame
+  // to frame and overlap, where one long chain per frame would wait on each in turn. Each
+  // sample reads every parameter once, in the stage that uses it.
+  SignalChunk c;
+  for (int first = 0; first < nFrames; first += kChunkFrames)
   {
-    // S1: read.
-    mainL = static_cast<float>(inL[frame]);
-    mainR = static_cast<float>(inR[frame]);
-    scL = static_cast<float>(scInL[frame]);
-    scR = static_cast<float>(scInR[frame]);
+    const int count = std::min(kChunkFrames, nFrames - first);
 
-    // S2, S3: the delays take the untrimmed input.
-    bypassDelay.Process2(mainL, mainR, bypassL, bypassR);
-    float dL, dR;
-    lookaheadDelay.Process2(mainL, mainR, dL, dR);
-
-    // S4: the trim in force now scales the detector input and the delayed audio alike.
-    const float trim = mInputTrimGain;
-    mainL = mainL * trim;
-    mainR = mainR * trim;
-    delayedL = dL * trim;
-    delayedR = dR * trim;
-
-    // S5, S6: the side-chain is never trimmed; the high-pass output is also the monitor signal.
-    const bool ext = mExtSidechain;
-    scFilter.Process2(DetectorInput(ext ? scL : mainL), DetectorInput(ext ? scR : mainR), filtL, filtR, true);
-
-    // S7: split by mode.
-    const int mode = mMode;
-    if (mode == kModePeakLink)
+    // S1 to S15: input, delays, trim, side-chain filter, detectors and envelopes.
+    for (int k = 0; k < count; ++k)
     {
-      // The signed value of the larger magnitude, the right one on a tie.
-      det1 = det2 = std::fabs(filtL) > std::fabs(filtR) ? filtL : filtR;
-    }
-    else if (mode == kModeMidSide)
-    {
-      det1 = (filtL + filtR) * 0.5f;
-      det2 = filtL - filtR;
-    }
-    else
-    {
-      det1 = filtL;
-      det2 = filtR;
-    }
+      const int frame = first + k;
+      mainL = static_cast<float>(mInL[frame]);
+      mainR = static_cast<float>(mInR[frame]);
+      scL = static_cast<float>(mSCInL[frame]);
+      scR = static_cast<float>(mSCInR[frame]);
 
-    // S8, S9: threshold scale and rectification.
-    const bool rms = mDetectorRMS;
-    det1 = Rectify(det1 * mThreshScale1, rms);
-    det2 = Rectify(det2 * mThreshScale2, rms);
+      bypassDelay.Process2(mainL, mainR, c.bypassL[k], c.bypassR[k]);
+      float dL, dR;
+      lookaheadDelay.Process2(mainL, mainR, dL, dR);
 
-    // S10: the window ring.
-    float* slot = mWindowBuf[windowPos];
-    const float out1 = slot[0];
-    const float out2 = slot[1];
-    slot[0] = det1;
-    slot[1] = det2;
-    windowPos = windowPos + 1 < windowLength ? windowPos + 1 : 0;
+      // The trim in force now scales the detector input and the delayed audio alike.
+      const float trim = mInputTrimGain;
+      mainL = mainL * trim;
+      mainR = mainR * trim;
+      c.delayedL[k] = dL * trim;
+      c.delayedR[k] = dR * trim;
 
-    // S11: running means.
-    mean1 = mean1 + (det1 - out1) * windowInv;
-    mean2 = mean2 + (det2 - out2) * windowInv;
+      // The side-chain is never trimmed; the high-pass output is also the monitor signal.
+      const bool ext = mExtSidechain;
+      float filtL, filtR;
+      scFilter.Process2(DetectorInput(ext ? scL : mainL), DetectorInput(ext ? scR : mainR), filtL, filtR, true);
+      c.filtL[k] = filtL;
+      c.filtR[k] = filtR;
 
-    // S12: every (N + 1)-th sample the means are summed afresh, which also drops the
-    // rounding that the running update gathers.
-    const int count = refreshCount;
-    refreshCount = count - 1;
-    if (count <= 0)
-    {
-      float sum1, sum2;
-      SumWindow(mWindowBuf, windowLength, sum1, sum2);
-      mean1 = sum1 * windowInv;
-      mean2 = sum2 * windowInv;
-      refreshCount = refreshInterval;
-    }
-
-    // S13: floor.
-    if (mean1 < kMeanFloor)
-      mean1 = kMeanFloor;
-    if (mean2 < kMeanFloor)
-      mean2 = kMeanFloor;
-
-    // S14, S15: level and envelope.
-    env1 = FollowEnvelope(env1, rms ? sqrtf(mean1) : mean1, envRiseCoef, envFallCoef);
-    env2 = FollowEnvelope(env2, rms ? sqrtf(mean2) : mean2, envRiseCoef, envFallCoef);
-
-    // G1, G2: gain computers.
-    const float slope1 = mRatioSlope1;
-    const float slope2 = mRatioSlope2;
-    const float g1 = computer1.Gain(env1, slope1, mMaxGainLog1, mMaxAttnLog1);
-    const float g2 = computer2.Gain(env2, slope2, mMaxGainLog2, mMaxAttnLog2);
-
-    // G3: lagging gains.
-    const float fastCoef = mRelFastCoef;
-    const float slowCoef = mRelSlowCoef;
-    lag1 = SignalLagGain(lag1, g1, slope1, fastCoef, slowCoef);
-    lag2 = SignalLagGain(lag2, g2, slope2, fastCoef, slowCoef);
-
-    // G4: final gains; "Ave link" hands both sets the more extreme lagging gain of the two.
-    float held1 = lag1;
-    float held2 = lag2;
-    if (mode == kModeAveLink)
-    {
-      held1 = slope1 >= 0.0f ? std::max(lag1, lag2) : std::min(lag1, lag2);
-      held2 = slope2 >= 0.0f ? std::max(lag1, lag2) : std::min(lag1, lag2);
-    }
-    gain1 = SignalFinalGain(g1, held1, slope1);
-    gain2 = SignalFinalGain(g2, held2, slope2);
-
-    // G5: apply to the delayed audio.
-    float wetL, wetR;
-    if (mode == kModePeakLink)
-    {
-      wetL = delayedL * gain1;
-      wetR = gain1 * delayedR;
-    }
-    else if (mode == kModeMidSide)
-    {
-      const float mid = ((delayedL + delayedR) * 0.5f) * gain1;
-      const float side = ((delayedL - delayedR) * 0.5f) * gain2;
-      wetL = mid + side;
-      wetR = mid - side;
-    }
-    else
-    {
-      wetL = gain1 * delayedL;
-      wetR = gain2 * delayedR;
-    }
-
-    // G6: mix and output trim.
-    const float dry = mDryGain;
-    const float wet = mWetGain;
-    const float outTrim = mOutputTrimGain;
-    const float mixL = (delayedL * dry + wetL * wet) * outTrim;
-    const float mixR = (delayedR * dry + wetR * wet) * outTrim;
-
-    // G7: the compensation delay runs every sample, so switching the clipper keeps the timing.
-    clipCompDelay.Process2(mixL, mixR, outSampleL, outSampleR);
-
-    // G8, G9: the clipper replaces the compensated pair.
-    if (mOCL)
-    {
-      const float ceilingInv = mOCLLevelInv;
-      const float ceiling = mOCLLevelGain;
-      if (stereo)
+      const int mode = mMode;
+      c.mode[k] = mode;
+      if (mode == kModePeakLink)
       {
-        float aL, aR, bL, bR;
-        oversampler.Upsample2(mixL * ceilingInv, mixR * ceilingInv, aL, aR, bL, bR);
-        const float clipAL = SignalClipCurve(aL);
-        const float clipAR = SignalClipCurve(aR);
-        SignalUpdateClipHold(aL, clipAL, clipHoldL, clipHoldCountL, clipHoldTime);
-        SignalUpdateClipHold(aR, clipAR, clipHoldR, clipHoldCountR, clipHoldTime);
-        float yL, yR;
-        oversampler.Dwnsample2(clipAL, clipAR, SignalClipCurve(bL), SignalClipCurve(bR), yL, yR);
-        outSampleL = SignalClampUnit(yL) * ceiling;
-        outSampleR = SignalClampUnit(yR) * ceiling;
+        // The signed value of the larger magnitude, the right one on a tie.
+        det1 = det2 = std::fabs(filtL) > std::fabs(filtR) ? filtL : filtR;
+      }
+      else if (mode == kModeMidSide)
+      {
+        det1 = (filtL + filtR) * 0.5f;
+        det2 = filtL - filtR;
       }
       else
       {
-        float a, b;
-        oversampler.Upsample(mixL * ceilingInv, a, b);
-        const float clipA = SignalClipCurve(a);
-        SignalUpdateClipHold(a, clipA, clipHoldL, clipHoldCountL, clipHoldTime);
-        float y;
-        oversampler.Dwnsample(clipA, SignalClipCurve(b), y);
-        outSampleL = SignalClampUnit(y) * ceiling;
+        det1 = filtL;
+        det2 = filtR;
+      }
+
+      const bool rms = mDetectorRMS;
+      det1 = Rectify(det1 * mThreshScale1, rms);
+      det2 = Rectify(det2 * mThreshScale2, rms);
+
+      float* slot = mWindowBuf[windowPos];
+      const float out1 = slot[0];
+      const float out2 = slot[1];
+      slot[0] = det1;
+      slot[1] = det2;
+      windowPos = windowPos + 1 < windowLength ? windowPos + 1 : 0;
+
+      mean1 = mean1 + (det1 - out1) * windowInv;
+      mean2 = mean2 + (det2 - out2) * windowInv;
+
+      // Every (N + 1)-th sample the means are summed afresh, which also drops the rounding
+      // that the running update gathers.
+      const int countdown = refreshCount;
+      refreshCount = countdown - 1;
+      if (countdown <= 0)
+      {
+        float sum1, sum2;
+        SumWindow(mWindowBuf, windowLength, sum1, sum2);
+        mean1 = sum1 * windowInv;
+        mean2 = sum2 * windowInv;
+        refreshCount = refreshInterval;
+      }
+
+      if (mean1 < kMeanFloor)
+        mean1 = kMeanFloor;
+      if (mean2 < kMeanFloor)
+        mean2 = kMeanFloor;
+
+      env1 = FollowEnvelope(env1, rms ? sqrtf(mean1) : mean1, envRiseCoef, envFallCoef);
+      env2 = FollowEnvelope(env2, rms ? sqrtf(mean2) : mean2, envRiseCoef, envFallCoef);
+      c.env1[k] = env1;
+      c.env2[k] = env2;
+    }
+
+    // G1, G2: the gain computers.
+    for (int k = 0; k < count; ++k)
+    {
+      const float slope1 = mRatioSlope1;
+      const float slope2 = mRatioSlope2;
+      c.slope1[k] = slope1;
+      c.slope2[k] = slope2;
+      c.g1[k] = computer1.Gain(c.env1[k], slope1, mMaxGainLog1, mMaxAttnLog1);
+      c.g2[k] = computer2.Gain(c.env2[k], slope2, mMaxGainLog2, mMaxAttnLog2);
+    }
+
+    // G3 to G7: lagging and final gains, application by mode, mix, trim, compensation delay.
+    for (int k = 0; k < count; ++k)
+    {
+      const float slope1 = c.slope1[k];
+      const float slope2 = c.slope2[k];
+      const float g1 = c.g1[k];
+      const float g2 = c.g2[k];
+      const float fastCoef = mRelFastCoef;
+      const float slowCoef = mRelSlowCoef;
+      lag1 = SignalLagGain(lag1, g1, slope1, fastCoef, slowCoef);
+      lag2 = SignalLagGain(lag2, g2, slope2, fastCoef, slowCoef);
+
+      // "Ave link" hands both sets the more extreme lagging gain of the two.
+      const int mode = c.mode[k];
+      float held1 = lag1;
+      float held2 = lag2;
+      if (mode == kModeAveLink)
+      {
+        held1 = slope1 >= 0.0f ? std::max(lag1, lag2) : std::min(lag1, lag2);
+        held2 = slope2 >= 0.0f ? std::max(lag1, lag2) : std::min(lag1, lag2);
+      }
+      gain1 = SignalFinalGain(g1, held1, slope1);
+      gain2 = SignalFinalGain(g2, held2, slope2);
+
+      const float delayedL = c.delayedL[k];
+      const float delayedR = c.delayedR[k];
+      float wetL, wetR;
+      if (mode == kModePeakLink)
+      {
+        wetL = delayedL * gain1;
+        wetR = gain1 * delayedR;
+      }
+      else if (mode == kModeMidSide)
+      {
+        const float mid = ((delayedL + delayedR) * 0.5f) * gain1;
+        const float side = ((delayedL - delayedR) * 0.5f) * gain2;
+        wetL = mid + side;
+        wetR = mid - side;
+      }
+      else
+      {
+        wetL = gain1 * delayedL;
+        wetR = gain2 * delayedR;
+      }
+
+      const float dry = mDryGain;
+      const float wet = mWetGain;
+      const float outTrim = mOutputTrimGain;
+      const float mixL = (delayedL * dry + wetL * wet) * outTrim;
+      const float mixR = (delayedR * dry + wetR * wet) * outTrim;
+
+      // The compensation delay runs every sample, so switching the clipper keeps the timing.
+      clipCompDelay.Process2(mixL, mixR, c.outL[k], c.outR[k]);
+      const bool clip = mOCL;
+      c.clip[k] = clip;
+      if (clip)
+      {
+        c.ceiling[k] = mOCLLevelGain;
+        const float ceilingInv = mOCLLevelInv;
+        c.xL[k] = mixL * ceilingInv;
+        c.xR[k] = mixR * ceilingInv;
       }
     }
 
-    // G10, G11: the monitor, then bypass, which wins.
-    if (mSCMon)
+    // G8, G9: the clipper replaces the compensated output where it is on: up-sampling, the
+    // clip curve with the holds from the first double-rate samples, down-sampling, the clamp.
+    for (int k = 0; k < count; ++k)
+      if (c.clip[k])
+      {
+        if (stereo)
+          oversampler.Upsample2(c.xL[k], c.xR[k], c.aL[k], c.aR[k], c.bL[k], c.bR[k]);
+        else
+          oversampler.Upsample(c.xL[k], c.aL[k], c.bL[k]);
+      }
+    for (int k = 0; k < count; ++k)
+      if (c.clip[k])
+      {
+        const float aL = c.aL[k];
+        c.aL[k] = SignalClipCurve(aL);
+        SignalUpdateClipHold(aL, c.aL[k], clipHoldL, clipHoldCountL, clipHoldTime);
+        c.bL[k] = SignalClipCurve(c.bL[k]);
+        if (stereo)
+        {
+          const float aR = c.aR[k];
+          c.aR[k] = SignalClipCurve(aR);
+          SignalUpdateClipHold(aR, c.aR[k], clipHoldR, clipHoldCountR, clipHoldTime);
+          c.bR[k] = SignalClipCurve(c.bR[k]);
+        }
+      }
+    for (int k = 0; k < count; ++k)
+      if (c.clip[k])
+      {
+        float yL, yR = 0.0f;
+        if (stereo)
+          oversampler.Dwnsample2(c.aL[k], c.aR[k], c.bL[k], c.bR[k], yL, yR);
+        else
+          oversampler.Dwnsample(c.aL[k], c.bL[k], yL);
+        c.outL[k] = SignalClampUnit(yL) * c.ceiling[k];
+        c.outR[k] = SignalClampUnit(yR) * c.ceiling[k];
+      }
+
+    // G10 to G12: the monitor, then bypass, which wins; write (a mono output has the left only).
+    for (int k = 0; k < count; ++k)
     {
-      outSampleL = filtL;
-      outSampleR = filtR;
-    }
-    if (mPlugBypass)
-    {
-      outSampleL = bypassL;
-      outSampleR = bypassR;
+      float outSampleL = c.outL[k];
+      float outSampleR = c.outR[k];
+      if (mSCMon)
+      {
+        outSampleL = c.filtL[k];
+        outSampleR = c.filtR[k];
+      }
+      if (mPlugBypass)
+      {
+        outSampleL = c.bypassL[k];
+        outSampleR = c.bypassR[k];
+      }
+      mOutL[first + k] = static_cast<double>(outSampleL);
+      if (stereo)
+        mOutR[first + k] = static_cast<double>(outSampleR);
+      c.outL[k] = outSampleL;
+      c.outR[k] = outSampleR;
     }
 
-    // G12: write; a mono output has the left result only.
-    outL[frame] = static_cast<double>(outSampleL);
-    if (stereo)
-      outR[frame] = static_cast<double>(outSampleR);
+    // The values of the last sample stay in the members.
+    const int last = count - 1;
+    mBypassL = c.bypassL[last];
+    mBypassR = c.bypassR[last];
+    mDelayedL = c.delayedL[last];
+    mDelayedR = c.delayedR[last];
+    mSCFiltL = c.filtL[last];
+    mSCFiltR = c.filtR[last];
+    mOutSampleL = c.outL[last];
+    mOutSampleR = c.outR[last];
   }
 
   // G13: the positions move on by the frames processed.
@@ -346,16 +411,8 @@ void Evenlane::ProcessFrames(int nFrames)
   mMainR = mainR;
   mSCL = scL;
   mSCR = scR;
-  mBypassL = bypassL;
-  mBypassR = bypassR;
-  mDelayedL = delayedL;
-  mDelayedR = delayedR;
-  mSCFiltL = filtL;
-  mSCFiltR = filtR;
   mDet1 = det1;
   mDet2 = det2;
-  mOutSampleL = outSampleL;
-  mOutSampleR = outSampleR;
 }
 
 void Evenlane::PublishMeters()
