@@ -77,6 +77,33 @@ TEST(GainComputer, MatchesThePlainFormulaBitForBit)
   }
 }
 
+// Envelopes within a few tenths of a per cent of where G meets a limit, on both sides, for
+// slopes and limits that the presets use: every shortcut decides as the formula does.
+TEST(GainComputer, MatchesThePlainFormulaNearTheLimits)
+{
+  const float slopes[] = {-0.5f, -0.9f, -0.333f, 0.25f, 1.0f, 0.05f, -0.05f, 0.667f - 1.0f, 0.1666f - 1.0f};
+  const float uppers[] = {0.4f, 0.15f, 1.0f, 0.5f, 0.75f};
+  const float lowers[] = {-0.6f, -2.0f, -1.0f, -0.75f, -0.5f};
+  SignalGainComputer computer;
+  for (float slope : slopes)
+    for (float upper : uppers)
+      for (float lower : lowers)
+        for (float limit : {upper, lower})
+        {
+          const double cut = std::pow(10.0, static_cast<double>(limit) / static_cast<double>(slope));
+          if (!(cut > 1e-30 && cut < 1e30))
+            continue;
+          for (int step = -4000; step <= 4000; ++step)
+          {
+            const float env = static_cast<float>(cut * (1.0 + step * 1e-6));
+            const float expected = PlainGain(env, slope, upper, lower);
+            const float got = computer.Gain(env, slope, upper, lower);
+            ASSERT_TRUE(SameBits(got, expected))
+              << "env " << env << " slope " << slope << " limits " << upper << ", " << lower;
+          }
+        }
+}
+
 // The lagging gain follows a rising gain with the fast coefficient and a falling one with the
 // slow coefficient for ratios of 1 or more, the other way round below 1.
 TEST(LagGain, CoefficientBySlopeAndDirection)
