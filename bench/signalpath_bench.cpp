@@ -1,4 +1,4 @@
-// ns per frame and real-time factor of Evenlane::ProcessBlock at 48 kHz stereo in 512-frame
+// Time per frame and real-time factor of Evenlane::ProcessBlock at 48 kHz stereo in 512-frame
 // blocks, beside the cost floors: the library calls that every frame must make.
 #include <benchmark/benchmark.h>
 
@@ -16,10 +16,10 @@ constexpr int kSignalFrames = 48000 * 8;
 
 void Report(benchmark::State& state, double framesPerIteration)
 {
-  state.counters["ns_per_frame"] =
-    benchmark::Counter(framesPerIteration * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
-                                                    benchmark::Counter::kInvert);
-  state.counters["realtime_x"] =
+  // Seconds per frame (shown as "31.3ns"), and seconds of 48 kHz audio per second of work.
+  state.counters["time_per_frame"] = benchmark::Counter(
+    framesPerIteration, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["realtime_factor"] =
     benchmark::Counter(framesPerIteration / kRate, benchmark::Counter::kIsIterationInvariantRate);
 }
 
