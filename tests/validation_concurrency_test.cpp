@@ -75,7 +75,10 @@ TEST(ValidationConcurrency, UserInterfaceAndBackgroundThreadsWhileTheAudioThread
   audio.join();
   background.join();
 
-  // Quiet again, the state still round-trips exactly.
+  // Quiet again, and settled as the host sets parameters (the user interface's values alone leave
+  // linked pairs apart, which a restore joins), the state still round-trips exactly.
+  NoiseBlocks blocks(layout, kSubBlock);
+  Randomise(*plugin, random, blocks);
   std::vector<uint8> saved, again;
   ASSERT_TRUE(plugin->SaveState(saved).IsOk());
   const std::vector<double> settings = Snapshot(*plugin);
