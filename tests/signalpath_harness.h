@@ -114,7 +114,8 @@ inline int BlockLength(const std::vector<int>& sizes, size_t b, int start, int n
   return std::min(sizes[b % sizes.size()], n - start);
 }
 
-// Runs the whole signal through the plug-in in blocks whose lengths cycle through sizes.
+// Runs the whole signal through the plug-in in blocks whose lengths cycle through sizes, which
+// must all be above 0 (a block of no frames is ProcessSpan with a length of 0).
 inline void RunBlocks(SignalPlug& plug, SignalBuffers& buf, const std::vector<int>& sizes)
 {
   const int n = buf.Frames();
