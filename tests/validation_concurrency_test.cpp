@@ -23,13 +23,7 @@ TEST(ValidationConcurrency, UserInterfaceAndBackgroundThreadsWhileTheAudioThread
   ASSERT_TRUE(plugin->Activate(layout.main, layout.sidechain, 48000, 1024).IsOk());
   const std::vector<ParameterDescription>& parameters = plugin->Parameters();
   const int count = static_cast<int>(parameters.size());
-  // The audio thread automates every parameter but the program change, which the user interface
-  // recalls.
-  std::vector<ParamID> automated;
-  for (const ParameterDescription& p : parameters) {
-    if (!p.IsProgramChange())
-      automated.push_back(p.id);
-  }
+  // Both the audio thread and the user interface recall programs, as a host may.
   SeededRandom random(0xC0C0u);
   const uint32_t audioSeed = random.Engine()(), uiSeed = random.Engine()(), backgroundSeed = random.Engine()();
 
@@ -41,7 +35,7 @@ TEST(ValidationConcurrency, UserInterfaceAndBackgroundThreadsWhileTheAudioThread
     for (int sub = 0; sub < 6000; ++sub) {
       changes.Clear();
       for (int k = own.Index(4); k > 0; --k)
-        changes.Add(automated[own.Index(static_cast<int>(automated.size()))], own.Index(kSubBlock), own.Uniform(0.0, 1.0));
+        changes.Add(parameters[own.Index(count)].id, own.Index(kSubBlock), own.Uniform(0.0, 1.0));
       blocks.Fill(own, kSubBlock, own.Uniform(0.0, 2.0));
       ASSERT_TRUE(blocks.Process(*plugin, kSubBlock, changes.Get()).IsOk());
       int channel = 0;

@@ -99,13 +99,13 @@ bool IPluginBase::RestorePreset(int idx)
     std::snprintf(preset.mName, MAX_PRESET_NAME_LEN, "user preset %d", idx);
     preset.mChunk.Clear();
     SerializeState(preset.mChunk);
-    mCurrentPresetIdx = idx;
+    mCurrentPresetIdx.store(idx, std::memory_order_relaxed);
     return true;
   }
 
   if (UnserializeState(preset.mChunk, 0) <= 0)
     return false;
-  mCurrentPresetIdx = idx;
+  mCurrentPresetIdx.store(idx, std::memory_order_relaxed);
   OnRestoreState();
   return true;
 }

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <atomic>
 #include <vector>
 
 #include "IGraphicsEditorDelegate.h"
@@ -24,7 +26,7 @@ public:
   int NPresets() const { return static_cast<int>(mPresets.size()); }
   const IPreset* GetPreset(int idx) const;
   const char* GetPresetName(int idx) const;
-  int GetCurrentPresetIdx() const { return mCurrentPresetIdx; }
+  int GetCurrentPresetIdx() const { return mCurrentPresetIdx.load(std::memory_order_relaxed); }
 
   // Fills the next nPresets empty slots with the current values.
   void MakeDefaultPreset(const char* name = nullptr, int nPresets = 1);
@@ -49,7 +51,9 @@ private:
   IPreset* GetNextUninitializedPreset();
 
   std::vector<IPreset> mPresets;
-  int mCurrentPresetIdx = 0;
+  // A host may recall a program from its audio thread while the controller
+  // reads or recalls one on the user-interface thread.
+  std::atomic<int> mCurrentPresetIdx{0};
 };
 
 } // namespace iplug
