@@ -6,5 +6,5 @@ evenlane_add_test(signalpath_routing_test SOURCES signalpath_routing_test.cpp LI
 evenlane_add_test(signalpath_detector_test SOURCES signalpath_detector_test.cpp LIBS ${signalpath_libs})
 evenlane_add_test(signalpath_gain_test SOURCES signalpath_gain_test.cpp LIBS ${signalpath_libs})
 evenlane_add_test(signalpath_output_test SOURCES signalpath_output_test.cpp LIBS ${signalpath_libs})
-evenlane_add_test(signalpath_alloc_test SOURCES signalpath_alloc_test.cpp LIBS ${signalpath_libs})
+evenlane_add_test(signalpath_alloc_test SOURCES signalpath_alloc_test.cpp counting_allocator.cpp LIBS ${signalpath_libs})
 evenlane_add_test(signalpath_concurrency_test SOURCES signalpath_concurrency_test.cpp LIBS ${signalpath_libs} CONCURRENCY)

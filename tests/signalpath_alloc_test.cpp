@@ -2,30 +2,8 @@
 // block runs, over the set-ups and settings that reach every branch of the path.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "counting_allocator.h"
 #include "signalpath_harness.h"
-
-namespace
-{
-std::atomic<bool> gCounting{false};
-std::atomic<int> gAllocations{0};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-  if (gCounting.load())
-    gAllocations.fetch_add(1);
-  if (void* p = std::malloc(size == 0 ? 1 : size))
-    return p;
-  throw std::bad_alloc();
-}
-
-// Out of line, so that the compiler does not pair a new expression with the free inside.
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace
 {
@@ -62,11 +40,9 @@ TEST_P(NoAllocation, AroundProcessBlock)
     const int len = BlockLength(sizes, b, start, n);
     if (b % 7 == 3)
       plug.Set(kOCL, c.clipper ? 1 : 0); // asks the audio thread to clear the oversampler
-    gAllocations.store(0);
-    gCounting.store(true);
+    const long before = CountedAllocations();
     ProcessSpan(plug, buf, start, len);
-    gCounting.store(false);
-    ASSERT_EQ(gAllocations.load(), 0) << "block " << b;
+    ASSERT_EQ(CountedAllocations() - before, 0) << "block " << b;
     start += len;
   }
 }
