@@ -123,6 +123,25 @@ TEST_F(VST3FactoryTest, EveryCreationYieldsADistinctProcessor) {
   EXPECT_EQ(factory->release(), 0u);
 }
 
+TEST_F(VST3FactoryTest, QueriesWithoutAnAnswerPlaceOrAnIdAreRefused) {
+  IPluginFactory* factory = mModule.GetPluginFactory();
+  PClassInfo c;
+  ASSERT_EQ(factory->getClassInfo(0, &c), kResultOk);
+  void* obj = nullptr;
+  ASSERT_EQ(factory->createInstance(c.cid, Vst::IAudioProcessor::iid, &obj), kResultOk);
+  auto* processor = static_cast<Vst::IAudioProcessor*>(obj);
+
+  for (FUnknown* unknown : {static_cast<FUnknown*>(factory), static_cast<FUnknown*>(processor)}) {
+    EXPECT_EQ(unknown->queryInterface(FUnknown::iid, nullptr), kInvalidArgument);
+    void* answer = reinterpret_cast<void*>(1);
+    EXPECT_EQ(unknown->queryInterface(nullptr, &answer), kInvalidArgument);
+    EXPECT_EQ(answer, nullptr);
+  }
+  // No refused query took a reference.
+  EXPECT_EQ(processor->release(), 0u);
+  EXPECT_EQ(factory->release(), 0u);
+}
+
 TEST_F(VST3FactoryTest, ModuleHooksReturnTrueOnEveryCall) {
   for (int i = 0; i < 3; ++i)
     EXPECT_TRUE(mModule.Entry());

@@ -137,6 +137,16 @@ TEST(CPluginFactoryTest, AnswersBothFactoryInterfacesAndClearsTheGlobalWhenItGoe
   EXPECT_EQ(gPluginFactory, nullptr);
 }
 
+TEST(RefCountedTest, QueriesWithoutAnAnswerPlaceOrAnIdAreRefused) {
+  auto* probe = new Probe;
+  EXPECT_EQ(probe->queryInterface(FUnknown::iid, nullptr), kInvalidArgument);
+  void* answer = reinterpret_cast<void*>(1);
+  EXPECT_EQ(probe->queryInterface(nullptr, &answer), kInvalidArgument);
+  EXPECT_EQ(answer, nullptr);
+  EXPECT_EQ(probe->release(), 0u);
+  EXPECT_EQ(Probe::sAlive, 0);
+}
+
 TEST(MemoryStreamTest, ReadsWhatWasWrittenAndReportsShortReads) {
   auto stream = IPtr<MemoryStream>::adopt(new MemoryStream);
   const char text[] = "abcdef";

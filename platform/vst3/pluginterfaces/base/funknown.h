@@ -81,6 +81,15 @@ private:
 
 namespace FUnknownPrivate {
 inline bool iidEqual(const void* iid1, const void* iid2) { return std::memcmp(iid1, iid2, sizeof(TUID)) == 0; }
+
+// A query arrives from the host: without a place for the answer or an interface ID it fails
+// instead of crashing the host; the answer starts empty.
+inline bool queryArgumentsValid(const void* iid, void** obj) {
+  if (!obj)
+    return false;
+  *obj = nullptr;
+  return iid != nullptr;
+}
 } // namespace FUnknownPrivate
 
 // Every interface is an FUnknown: an object answers for the interfaces it implements and lives
@@ -110,12 +119,13 @@ public:
   }
 
   tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override {
+    if (!FUnknownPrivate::queryArgumentsValid(iid, obj))
+      return kInvalidArgument;
     if (FUnknownPrivate::iidEqual(iid, FUnknown::iid) || FUnknownPrivate::iidEqual(iid, Interface::iid)) {
       addRef();
       *obj = static_cast<Interface*>(this);
       return kResultOk;
     }
-    *obj = nullptr;
     return kNoInterface;
   }
 

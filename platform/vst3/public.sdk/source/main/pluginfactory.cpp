@@ -36,6 +36,8 @@ const CPluginFactory::ClassEntry* CPluginFactory::Find(FIDString cid) const {
 }
 
 tresult PLUGIN_API CPluginFactory::queryInterface(const TUID iid, void** obj) {
+  if (!FUnknownPrivate::queryArgumentsValid(iid, obj))
+    return kInvalidArgument;
   if (FUnknownPrivate::iidEqual(iid, IPluginFactory::iid)) {
     addRef();
     *obj = static_cast<IPluginFactory*>(this);

@@ -4,6 +4,8 @@ namespace Steinberg {
 namespace Vst {
 
 tresult PLUGIN_API SingleComponentEffect::queryInterface(const TUID iid, void** obj) {
+  if (!FUnknownPrivate::queryArgumentsValid(iid, obj))
+    return kInvalidArgument;
   void* answer = nullptr;
   if (FUnknownPrivate::iidEqual(iid, FUnknown::iid) || FUnknownPrivate::iidEqual(iid, IPluginBase::iid) ||
       FUnknownPrivate::iidEqual(iid, IComponent::iid))
