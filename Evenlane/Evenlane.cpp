@@ -200,14 +200,8 @@ Evenlane::Evenlane(const InstanceInfo& info)
     kThresh1, -30., kRatio1, 2., kMaxGain1, 0., kMaxAttn1, -40.);
 }
 
-Evenlane::~Evenlane()
-{
-  mSCFilter.reset();
-  mBypassDelay.reset();
-  mLookaheadDelay.reset();
-  mOversampler.reset();
-  mClipCompDelay.reset();
-}
+// Out of line: the DSP classes are complete only here.
+Evenlane::~Evenlane() = default;
 
 void Evenlane::OnParamChange(int paramIdx)
 {
@@ -413,8 +407,7 @@ void Evenlane::OnReset()
   // The framework's default takes the place of a rate the reset cannot work with.
   if (!IsUsableSampleRate(rate))
     rate = DEFAULT_SAMPLE_RATE;
-  if (rate != static_cast<double>(mFs))
-    mFs = static_cast<float>(rate);
+  mFs = static_cast<float>(rate);
   ResetForRate();
 }
 
@@ -444,7 +437,7 @@ void Evenlane::ResetForRate()
   if (latency != GetLatency())
     SetLatency(latency);
 
-  mBypassDelay->SetUpDelay(oversamplerLatency + n);
+  mBypassDelay->SetUpDelay(latency);
   mLookaheadDelay->SetUpDelay(n);
   mWindowInv = 1.0f / static_cast<float>(length);
   for (auto& pair : mWindowBuf)
