@@ -92,7 +92,6 @@ public:
 
 private:
   AAX_Result AddField(const char* inCall, const char* inKind, AAX_CFieldIndex inFieldIndex, int32_t inSize);
-  bool OwnsMap(const AAX_IPropertyMap* inMap) const;
 
   RecordingSession& mSession;
   std::vector<Field> mFields;
