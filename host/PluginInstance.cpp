@@ -11,12 +11,7 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 
 tresult PLUGIN_API EditRecorder::queryInterface(const TUID iid, void** obj) {
-  if (FUnknownPrivate::iidEqual(iid, FUnknown::iid) || FUnknownPrivate::iidEqual(iid, IComponentHandler::iid)) {
-    *obj = static_cast<IComponentHandler*>(this);
-    return kResultOk;
-  }
-  *obj = nullptr;
-  return kNoInterface;
+  return FUnknownPrivate::answerUncountedQuery<IComponentHandler>(this, iid, obj);
 }
 
 tresult PLUGIN_API EditRecorder::performEdit(ParamID id, ParamValue value) {

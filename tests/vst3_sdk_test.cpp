@@ -147,6 +147,22 @@ TEST(RefCountedTest, QueriesWithoutAnAnswerPlaceOrAnIdAreRefused) {
   EXPECT_EQ(Probe::sAlive, 0);
 }
 
+TEST(ParameterChangesTest, AnswersForItselfOnlyAndRefusesMissingArguments) {
+  Vst::ParameterChanges changes(2, 8);
+  void* answer = nullptr;
+  EXPECT_EQ(changes.queryInterface(Vst::IParameterChanges::iid, &answer), kResultOk);
+  EXPECT_EQ(answer, static_cast<Vst::IParameterChanges*>(&changes));
+  answer = nullptr;
+  EXPECT_EQ(changes.queryInterface(FUnknown::iid, &answer), kResultOk);
+  EXPECT_EQ(answer, static_cast<Vst::IParameterChanges*>(&changes));
+  EXPECT_EQ(changes.queryInterface(IBStream::iid, &answer), kNoInterface);
+  EXPECT_EQ(answer, nullptr);
+  EXPECT_EQ(changes.queryInterface(FUnknown::iid, nullptr), kInvalidArgument);
+  answer = reinterpret_cast<void*>(1);
+  EXPECT_EQ(changes.queryInterface(nullptr, &answer), kInvalidArgument);
+  EXPECT_EQ(answer, nullptr);
+}
+
 TEST(MemoryStreamTest, ReadsWhatWasWrittenAndReportsShortReads) {
   auto stream = IPtr<MemoryStream>::adopt(new MemoryStream);
   const char text[] = "abcdef";

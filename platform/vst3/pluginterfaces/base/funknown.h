@@ -105,6 +105,20 @@ protected:
   ~FUnknown() = default;
 };
 
+namespace FUnknownPrivate {
+// The answer of an object whose owner keeps it alive without counting references: itself as
+// FUnknown or as Interface, nothing for any other ID.
+template <class Interface>
+tresult answerUncountedQuery(Interface* self, const TUID iid, void** obj) {
+  if (!queryArgumentsValid(iid, obj))
+    return kInvalidArgument;
+  if (!iidEqual(iid, FUnknown::iid) && !iidEqual(iid, Interface::iid))
+    return kNoInterface;
+  *obj = self;
+  return kResultOk;
+}
+} // namespace FUnknownPrivate
+
 // Reference counting for objects of the stand-in that implement one interface.
 // Starts with one reference for the creator; the last release deletes the object.
 template <class Interface>

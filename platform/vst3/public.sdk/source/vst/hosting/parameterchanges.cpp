@@ -3,22 +3,10 @@
 namespace Steinberg {
 namespace Vst {
 
-namespace {
-template <class Interface>
-tresult AnswerQuery(Interface* self, const TUID iid, void** obj) {
-  if (FUnknownPrivate::iidEqual(iid, FUnknown::iid) || FUnknownPrivate::iidEqual(iid, Interface::iid)) {
-    *obj = self;
-    return kResultOk;
-  }
-  *obj = nullptr;
-  return kNoInterface;
-}
-} // namespace
-
 ParameterValueQueue::ParameterValueQueue(int32 maxPoints) : mPoints(static_cast<size_t>(maxPoints)) {}
 
 tresult PLUGIN_API ParameterValueQueue::queryInterface(const TUID iid, void** obj) {
-  return AnswerQuery<IParamValueQueue>(this, iid, obj);
+  return FUnknownPrivate::answerUncountedQuery<IParamValueQueue>(this, iid, obj);
 }
 
 tresult PLUGIN_API ParameterValueQueue::getPoint(int32 index, int32& sampleOffset, ParamValue& value) {
@@ -58,7 +46,7 @@ void ParameterChanges::clearQueue() {
 }
 
 tresult PLUGIN_API ParameterChanges::queryInterface(const TUID iid, void** obj) {
-  return AnswerQuery<IParameterChanges>(this, iid, obj);
+  return FUnknownPrivate::answerUncountedQuery<IParameterChanges>(this, iid, obj);
 }
 
 IParamValueQueue* PLUGIN_API ParameterChanges::getParameterData(int32 index) {
