@@ -28,15 +28,14 @@ void Resampler::SetUpResampler(int order)
   mUpPos = 0;
   mDownPos = 0;
 
-  const std::size_t ringSize = Idx(2 * mNumTaps);
-  mUpBufL.resize(ringSize);
-  mUpBufR.resize(ringSize);
-  mDownBufL.resize(ringSize);
-  mDownBufR.resize(ringSize);
-  mUpKernel.resize(Idx(mNumTaps));
-  mDownKernel.resize(Idx(mNumTaps));
+  // Two channels of a doubled ring.
+  const std::size_t ringSize = Idx(2 * 2 * mNumTaps);
+  mUpRing.resize(ringSize);
+  mDownRing.resize(ringSize);
   ClearResampler();
 
+  std::vector<float> upKernel(Idx(mNumTaps));
+  std::vector<float> downKernel(Idx(mNumTaps));
   const float i0Beta = Bessel(kBeta);
   const float span = static_cast<float>(mLastTap);
   for (int j = 0; j <= mLastTap; ++j)
@@ -50,25 +49,36 @@ void Resampler::SetUpResampler(int order)
     const float v = 1.0f - u * u;
     const float w = Bessel(std::sqrt(v) * kBeta);
     const float k = (w / i0Beta) * sinc;
-    mUpKernel[Idx(j)] = k;
-    mDownKernel[Idx(j)] = k;
+    upKernel[Idx(j)] = k;
+    downKernel[Idx(j)] = k;
   }
 
   // Interpolation gain 2 (half the double-rate samples are new), decimation gain 1.
   float sum = 0.0f;
-  for (const float k : mUpKernel)
+  for (const float k : upKernel)
     sum += k;
   const float upGain = 2.0f / sum;
-  for (float& k : mUpKernel)
+  for (float& k : upKernel)
     k *= upGain;
-  for (float& k : mDownKernel)
+  for (float& k : downKernel)
     k /= sum;
+
+  // The filter calls use the centre tap and the odd taps below it, each odd tap once per channel.
+  mUpCentre = upKernel[Idx(mLatency)];
+  mDownCentre = downKernel[Idx(mLatency)];
+  mUpOddTaps.clear();
+  mDownOddTaps.clear();
+  for (int m = 1; m < mLatency; m += 2)
+  {
+    mUpOddTaps.insert(mUpOddTaps.end(), 2, upKernel[Idx(m)]);
+    mDownOddTaps.insert(mDownOddTaps.end(), 2, downKernel[Idx(m)]);
+  }
 }
 
 void Resampler::ClearResampler()
 {
-  for (std::vector<float>* ring : {&mUpBufL, &mUpBufR, &mDownBufL, &mDownBufR})
-    std::fill(ring->begin(), ring->end(), 0.0f);
+  std::fill(mUpRing.begin(), mUpRing.end(), 0.0f);
+  std::fill(mDownRing.begin(), mDownRing.end(), 0.0f);
 }
 
 float Resampler::Bessel(float x)
@@ -87,69 +97,6 @@ float Resampler::Bessel(float x)
     sum += t * t;
   }
   return sum + 1.0f;
-}
-
-void Resampler::Write(std::vector<float>& ring, int pos, float x) const
-{
-  ring[Idx(pos)] = x;
-  ring[Idx(pos + mNumTaps)] = x;
-}
-
-float Resampler::OddTapSum(const std::vector<float>& ring, const std::vector<float>& kernel, int base) const
-{
-  // Each odd tap below the centre serves the two samples at equal distance on
-  // both sides of it; the doubled ring makes every index here contiguous.
-  float sum = 0.0f;
-  for (int m = 1; m < mLatency; m += 2)
-    sum += kernel[Idx(m)] * (ring[Idx(base + m)] + ring[Idx(base + mLastTap - m)]);
-  return sum;
-}
-
-void Resampler::UpChannel(std::vector<float>& ring, int p, int q, float x, float& out1, float& out2) const
-{
-  Write(ring, p, x);
-  out1 = mUpKernel[Idx(mLatency)] * ring[Idx(p + mLatency)];
-  out2 = OddTapSum(ring, mUpKernel, q);
-}
-
-void Resampler::DownChannel(std::vector<float>& ring, int p1, int p2, float a, float b, float& out) const
-{
-  Write(ring, p1, a);
-  Write(ring, p2, b);
-  // When p2 is the last tap, p2 + 1 is the copy of slot 0.
-  const int base = p2 + 1;
-  const float sum = OddTapSum(ring, mDownKernel, base);
-  out = mDownKernel[Idx(mLatency)] * ring[Idx(base + mLatency)] + sum;
-}
-
-void Resampler::Upsample(float in, float& out1, float& out2)
-{
-  const int p = Move(mUpPos);
-  mUpPos = Move(p);
-  UpChannel(mUpBufL, p, mUpPos, in, out1, out2);
-}
-
-void Resampler::Upsample2(float inL, float inR, float& outL1, float& outR1, float& outL2, float& outR2)
-{
-  const int p = Move(mUpPos);
-  mUpPos = Move(p);
-  UpChannel(mUpBufL, p, mUpPos, inL, outL1, outL2);
-  UpChannel(mUpBufR, p, mUpPos, inR, outR1, outR2);
-}
-
-void Resampler::Dwnsample(float in1, float in2, float& out)
-{
-  const int p1 = Move(mDownPos);
-  mDownPos = Move(p1);
-  DownChannel(mDownBufL, p1, mDownPos, in1, in2, out);
-}
-
-void Resampler::Dwnsample2(float inL1, float inR1, float inL2, float inR2, float& outL, float& outR)
-{
-  const int p1 = Move(mDownPos);
-  mDownPos = Move(p1);
-  DownChannel(mDownBufL, p1, mDownPos, inL1, inL2, outL);
-  DownChannel(mDownBufR, p1, mDownPos, inR1, inR2, outR);
 }
 
 void Resampler::RequestClear()

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <vector>
+#include <emmintrin.h>
 
 // Two-times polyphase oversampler: Upsample turns one base-rate sample into two
 // double-rate samples, Dwnsample turns two double-rate samples into one. Both
@@ -31,11 +32,25 @@ public:
   static float Bessel(float x);
 
   // One base-rate input to the earlier and the later double-rate output.
-  void Upsample(float in, float& out1, float& out2);
-  void Upsample2(float inL, float inR, float& outL1, float& outR1, float& outL2, float& outR2);
+  void Upsample(float in, float& out1, float& out2)
+  {
+    float outR1, outR2;
+    Up(StereoIn(in, 0.0f), false, out1, outR1, out2, outR2);
+  }
+  void Upsample2(float inL, float inR, float& outL1, float& outR1, float& outL2, float& outR2)
+  {
+    Up(StereoIn(inL, inR), true, outL1, outR1, outL2, outR2);
+  }
   // The earlier and the later double-rate input to one base-rate output.
-  void Dwnsample(float in1, float in2, float& out);
-  void Dwnsample2(float inL1, float inR1, float inL2, float inR2, float& outL, float& outR);
+  void Dwnsample(float in1, float in2, float& out)
+  {
+    float outR;
+    Down(StereoIn(in1, 0.0f), StereoIn(in2, 0.0f), false, out, outR);
+  }
+  void Dwnsample2(float inL1, float inR1, float inL2, float inR2, float& outL, float& outR)
+  {
+    Down(StereoIn(inL1, inR1), StereoIn(inL2, inR2), true, outL, outR);
+  }
 
   // Any thread: asks the audio thread to clear the histories.
   void RequestClear();
@@ -44,22 +59,81 @@ public:
   bool ClearIfRequested();
 
 private:
-  int Move(int pos) const { return pos == 0 ? mLastTap : pos - 1; }
-  // Writes x to slot pos of a doubled ring and to its copy one ring further up.
-  void Write(std::vector<float>& ring, int pos, float x) const;
-  // The sum over the odd taps below the centre of kernel[m] * (h[base + m] + h[base + L - m]).
-  float OddTapSum(const std::vector<float>& ring, const std::vector<float>& kernel, int base) const;
-  // One channel of an up-sample, with the positions p (after the first move) and q (after the second).
-  void UpChannel(std::vector<float>& ring, int p, int q, float x, float& out1, float& out2) const;
-  // One channel of a down-sample, with the positions p1 and p2 after the two moves.
-  void DownChannel(std::vector<float>& ring, int p1, int p2, float a, float b, float& out) const;
+  // The two channels run side by side in the two low lanes of one register, left in lane 0:
+  // each lane takes exactly the operations of a channel on its own. A mono call writes lane 0
+  // only and ignores what lane 1 computes, so the right history stays as it was.
+  static __m128 StereoIn(float l, float r) { return _mm_setr_ps(l, r, 0.0f, 0.0f); }
+  static __m128 LoadPair(const float* p)
+  {
+    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+  }
+  static float Left(__m128 v) { return _mm_cvtss_f32(v); }
+  static float Right(__m128 v) { return _mm_cvtss_f32(_mm_shuffle_ps(v, v, 1)); }
 
-  std::vector<float> mUpBufL;
-  std::vector<float> mUpBufR;
-  std::vector<float> mDownBufL;
-  std::vector<float> mDownBufR;
-  std::vector<float> mUpKernel;
-  std::vector<float> mDownKernel;
+  int Move(int pos) const { return pos == 0 ? mLastTap : pos - 1; }
+
+  // Writes x to slot pos of a doubled stereo ring and to its copy one ring further up.
+  void Write(float* ring, int pos, __m128 x, bool stereo) const
+  {
+    for (float* slot : {ring + 2 * pos, ring + 2 * (pos + mNumTaps)})
+    {
+      if (stereo)
+        _mm_storel_pi(reinterpret_cast<__m64*>(slot), x);
+      else
+        _mm_store_ss(slot, x);
+    }
+  }
+
+  // The sum over the odd taps below the centre of kernel[m] * (h[base + m] + h[base + L - m]).
+  // Each odd tap serves the two samples at equal distance on both sides of it; the doubled
+  // ring makes every index here contiguous. oddTaps holds each odd tap twice, once per lane.
+  __m128 OddTapSum(const float* ring, const float* oddTaps, int base) const
+  {
+    const float* near = ring + 2 * (base + 1);
+    const float* far = ring + 2 * (base + mLastTap - 1);
+    const float* const end = oddTaps + mLatency;
+    __m128 sum = _mm_setzero_ps();
+    for (const float* k = oddTaps; k != end; k += 2, near += 4, far -= 4)
+      sum = _mm_add_ps(sum, _mm_mul_ps(LoadPair(k), _mm_add_ps(LoadPair(near), LoadPair(far))));
+    return sum;
+  }
+
+  void Up(__m128 x, bool stereo, float& outL1, float& outR1, float& outL2, float& outR2)
+  {
+    const int p = Move(mUpPos);
+    mUpPos = Move(p);
+    float* ring = mUpRing.data();
+    Write(ring, p, x, stereo);
+    const __m128 out1 = _mm_mul_ps(_mm_set1_ps(mUpCentre), LoadPair(ring + 2 * (p + mLatency)));
+    const __m128 out2 = OddTapSum(ring, mUpOddTaps.data(), mUpPos);
+    outL1 = Left(out1);
+    outR1 = Right(out1);
+    outL2 = Left(out2);
+    outR2 = Right(out2);
+  }
+
+  void Down(__m128 a, __m128 b, bool stereo, float& outL, float& outR)
+  {
+    const int p1 = Move(mDownPos);
+    mDownPos = Move(p1);
+    float* ring = mDownRing.data();
+    Write(ring, p1, a, stereo);
+    Write(ring, mDownPos, b, stereo);
+    // When the position is the last tap, the base is the copy of slot 0.
+    const int base = mDownPos + 1;
+    const __m128 sum = OddTapSum(ring, mDownOddTaps.data(), base);
+    const __m128 out = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(mDownCentre), LoadPair(ring + 2 * (base + mLatency))), sum);
+    outL = Left(out);
+    outR = Right(out);
+  }
+
+  // Doubled rings of left-right pairs, and the odd taps of each kernel as pairs.
+  std::vector<float> mUpRing;
+  std::vector<float> mDownRing;
+  std::vector<float> mUpOddTaps;
+  std::vector<float> mDownOddTaps;
+  float mUpCentre = 0.0f;
+  float mDownCentre = 0.0f;
   int mUpPos = 0;
   int mDownPos = 0;
   int mNumTaps = 0;
