@@ -20,14 +20,3 @@ void FIRDelayComp2::ClearAudioBuffers()
   std::fill(mBufferR.begin(), mBufferR.end(), 0.0f);
   mPos = 0;
 }
-
-void FIRDelayComp2::Process2(float inL, float inR, float& outL, float& outR)
-{
-  const std::size_t pos = static_cast<std::size_t>(mPos);
-  // Read before write: the slot holds the input of mLength calls earlier.
-  outL = mBufferL[pos];
-  outR = mBufferR[pos];
-  mBufferL[pos] = inL;
-  mBufferR[pos] = inR;
-  mPos = (mPos + 1 < mLength) ? mPos + 1 : 0;
-}

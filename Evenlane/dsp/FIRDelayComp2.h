@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 // Stereo delay line of a whole number of samples, used to align signal paths
@@ -20,7 +21,16 @@ public:
   void ClearAudioBuffers();
   // One stereo sample: the outputs are the inputs of mLength calls earlier.
   // Allowed only after SetUpDelay.
-  void Process2(float inL, float inR, float& outL, float& outR);
+  void Process2(float inL, float inR, float& outL, float& outR)
+  {
+    const std::size_t pos = static_cast<std::size_t>(mPos);
+    // Read before write: the slot holds the input of mLength calls earlier.
+    outL = mBufferL[pos];
+    outR = mBufferR[pos];
+    mBufferL[pos] = inL;
+    mBufferR[pos] = inR;
+    mPos = (mPos + 1 < mLength) ? mPos + 1 : 0;
+  }
 
 private:
   std::vector<float> mBufferL;

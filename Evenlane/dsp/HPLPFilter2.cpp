@@ -20,20 +20,3 @@ void HPLPFilter2::ResetFilter(float fs, float fc)
   mStateL = 0.0f;
   mStateR = 0.0f;
 }
-
-void HPLPFilter2::Process2(float inL, float inR, float& outL, float& outR, bool highPass)
-{
-  const Coefficients k = mCoeffs.load(std::memory_order_relaxed);
-  mStateL = mStateL * k.mB1 + k.mA0 * inL;
-  mStateR = mStateR * k.mB1 + k.mA0 * inR;
-  if (highPass)
-  {
-    outL = inL - mStateL;
-    outR = inR - mStateR;
-  }
-  else
-  {
-    outL = mStateL;
-    outR = mStateR;
-  }
-}

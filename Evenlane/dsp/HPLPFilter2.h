@@ -21,7 +21,22 @@ public:
   // As SetFilter, and the states are cleared.
   void ResetFilter(float fs, float fc);
   // One stereo sample; highPass selects input minus low-pass instead of low-pass.
-  void Process2(float inL, float inR, float& outL, float& outR, bool highPass);
+  void Process2(float inL, float inR, float& outL, float& outR, bool highPass)
+  {
+    const Coefficients k = mCoeffs.load(std::memory_order_relaxed);
+    mStateL = mStateL * k.mB1 + k.mA0 * inL;
+    mStateR = mStateR * k.mB1 + k.mA0 * inR;
+    if (highPass)
+    {
+      outL = inL - mStateL;
+      outR = inR - mStateR;
+    }
+    else
+    {
+      outL = mStateL;
+      outR = mStateR;
+    }
+  }
 
 private:
   // mA0 = 1 - c is the input coefficient, mB1 = c the feedback coefficient.
