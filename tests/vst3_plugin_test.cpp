@@ -343,6 +343,17 @@ TEST_F(VST3PluginTest, ForeignTruncatedOrDamagedStatesAreRefusedAndTheCurrentSta
     bytes[at] = value;
     return bytes;
   };
+  // The first values only, with a byte count and an FNV-1a checksum that match them.
+  const auto consistentPrefix = [&](size_t nValues) {
+    std::vector<uint8> bytes(good.begin(), good.begin() + 20 + 8 * static_cast<long>(nValues));
+    const uint32_t nBytes = static_cast<uint32_t>(8 * nValues);
+    uint32_t hash = 2166136261u;
+    for (size_t i = 20; i < bytes.size(); ++i)
+      hash = (hash ^ bytes[i]) * 16777619u;
+    std::memcpy(&bytes[12], &nBytes, 4);
+    std::memcpy(&bytes[16], &hash, 4);
+    return bytes;
+  };
   const struct {
     const char* what;
     std::vector<uint8> bytes;
@@ -355,6 +366,7 @@ TEST_F(VST3PluginTest, ForeignTruncatedOrDamagedStatesAreRefusedAndTheCurrentSta
       {"another parameter count", patched(8, 24)},
       {"a changed value byte", patched(20 + 17 * 8 + 3, good[20 + 17 * 8 + 3] ^ 0x10)},
       {"a changed checksum", patched(16, good[16] ^ 0x80)},
+      {"fewer values, consistently counted and summed", consistentPrefix(kNumParams - 1)},
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(other->LoadState(c.bytes).IsOk()) << c.what;

@@ -59,6 +59,11 @@ bool ReadVST3State(IPluginBase& plug, int tag, Steinberg::IBStream* stream)
   if (header.tag != tag || header.version != kStateVersion || header.nParams != plug.NParams() ||
       header.nBytes < 0 || header.nBytes > kMaxStateBytes)
     return false;
+  // Values are applied as they are read: a state of another length than the plug-in's own would
+  // change some of them and then fail, so it is refused before anything changes.
+  IByteChunk current;
+  if (!plug.SerializeState(current) || header.nBytes != current.Size())
+    return false;
   IByteChunk chunk;
   chunk.Resize(header.nBytes);
   if (!ReadExactly(stream, chunk.GetData(), header.nBytes) || Checksum(chunk.GetData(), header.nBytes) != header.checksum)
