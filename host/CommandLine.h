@@ -4,7 +4,6 @@
 #include "Status.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace evenlane::host {

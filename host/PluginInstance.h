@@ -12,7 +12,6 @@
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "pluginterfaces/vst/ivstunits.h"
 
-#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
-#include <cmath>
-
 using namespace evenlane::host;
 
 namespace {

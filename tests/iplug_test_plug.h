@@ -1,6 +1,5 @@
 #pragma once
 // A small plug-in on the VST3 format class that records the hooks the framework calls.
-#include <atomic>
 #include <utility>
 #include <vector>
 

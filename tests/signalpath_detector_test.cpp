@@ -2,8 +2,6 @@
 // recomputation, the floor and the envelopes.
 #include <gtest/gtest.h>
 
-#include <cfloat>
-
 #include "signalpath_harness.h"
 
 namespace
