@@ -58,13 +58,7 @@ TEST(ProcessorParamChange, ConstructorCopiesThenTheFirstReplayDerives)
         &plug.mMaxAttnLink, &plug.mSCMon, &plug.mOCL, &plug.mDetectorRMS, &plug.mMeterScale})
     EXPECT_FALSE(*flag);
   EXPECT_EQ(plug.mMode, kModePeakLink);
-  EXPECT_EQ(plug.mWindowPos, 0);
-  EXPECT_EQ(plug.mMean1, 1e-14f);
-  EXPECT_EQ(plug.mMean2, 1e-14f);
-  EXPECT_EQ(plug.mLagGain1, 1.0f);
-  EXPECT_EQ(plug.mLagGain2, 1.0f);
-  EXPECT_EQ(plug.mEnv1, 1.0f);
-  EXPECT_EQ(plug.mEnv2, 1.0f);
+  ExpectDetectorStateAtRest(plug);
 
   // The replay before the first reset divides by the start rate, the default 44100.
   plug.OnParamReset(iplug::kReset);

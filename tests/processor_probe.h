@@ -1,6 +1,8 @@
 #pragma once
 // A processor that records what it tells the host and the editor side, and
 // shows its members to the tests.
+#include <gtest/gtest.h>
+
 #include <utility>
 #include <vector>
 
@@ -118,3 +120,15 @@ public:
   using Evenlane::mWindowLength;
   using Evenlane::mWindowPos;
 };
+
+// The detector state a processor starts from: window position, means, envelopes and lagging gains.
+inline void ExpectDetectorStateAtRest(const EvenlaneProbe& plug)
+{
+  EXPECT_EQ(plug.mWindowPos, 0);
+  EXPECT_EQ(plug.mMean1, 1e-14f);
+  EXPECT_EQ(plug.mMean2, 1e-14f);
+  EXPECT_EQ(plug.mEnv1, 1.0f);
+  EXPECT_EQ(plug.mEnv2, 1.0f);
+  EXPECT_EQ(plug.mLagGain1, 1.0f);
+  EXPECT_EQ(plug.mLagGain2, 1.0f);
+}

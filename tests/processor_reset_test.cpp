@@ -52,13 +52,7 @@ void ExpectClean(const EvenlaneProbe& plug, int n)
     ASSERT_EQ(pair[0], 0.0f);
     ASSERT_EQ(pair[1], 0.0f);
   }
-  EXPECT_EQ(plug.mWindowPos, 0);
-  EXPECT_EQ(plug.mMean1, 1e-14f);
-  EXPECT_EQ(plug.mMean2, 1e-14f);
-  EXPECT_EQ(plug.mEnv1, 1.0f);
-  EXPECT_EQ(plug.mEnv2, 1.0f);
-  EXPECT_EQ(plug.mLagGain1, 1.0f);
-  EXPECT_EQ(plug.mLagGain2, 1.0f);
+  ExpectDetectorStateAtRest(plug);
   EXPECT_EQ(plug.mClipHoldL, 0.0f);
   EXPECT_EQ(plug.mClipHoldR, 0.0f);
   EXPECT_EQ(plug.mRefreshCount, n);
