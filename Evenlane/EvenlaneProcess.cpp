@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <emmintrin.h>
 
 #include "SignalClipper.h"
 #include "SignalFloatModes.h"
@@ -38,16 +39,15 @@ float FollowEnvelope(float env, float level, float riseCoef, float fallCoef)
 }
 
 // The exact sums of the first length pairs of the window, each set in one accumulator in index
-// order. Rare (once every N + 1 samples), so kept out of line and out of the way of the frame loop.
+// order; the two sets run side by side in the two low lanes of one register. Rare (once every
+// N + 1 samples), so kept out of line and out of the way of the frame loop.
 [[gnu::noinline]] void SumWindow(const float (*window)[2], int length, float& sum1, float& sum2)
 {
-  sum1 = 0.0f;
-  sum2 = 0.0f;
+  __m128 sum = _mm_setzero_ps();
   for (int i = 0; i < length; ++i)
-  {
-    sum1 = sum1 + window[i][0];
-    sum2 = sum2 + window[i][1];
-  }
+    sum = _mm_add_ps(sum, _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(window[i]))));
+  sum1 = _mm_cvtss_f32(sum);
+  sum2 = _mm_cvtss_f32(_mm_shuffle_ps(sum, sum, 1));
 }
 
 // Frames per chunk of the frame loop, and the values that its stages hand on per frame.
