@@ -185,9 +185,8 @@ Status Render(const RenderOptions& options, std::FILE* progress, RenderResult& r
   output.sampleRate = input.sampleRate;
   output.channels.assign(static_cast<size_t>(input.NumChannels()), std::vector<double>(static_cast<size_t>(total)));
 
-  const int64_t lastSample = total;
   for (const AutomationPoint& point : points)
-    result.skippedAutomationRows += point.sample >= lastSample ? 1 : 0;
+    result.skippedAutomationRows += point.sample >= total ? 1 : 0;
   AutomationCursor cursor(std::move(points));
   Steinberg::Vst::ParameterChanges changes(static_cast<Steinberg::int32>(plugin->Parameters().size()),
                                            options.blockSize);
