@@ -267,6 +267,17 @@ TEST(AaxModule, ThePrivateDataFieldIsTheOnlyOneTheParametersObjectFills)
   EXPECT_NE(block[0], nullptr);
 }
 
+TEST(AaxModule, ARenderCallPassesOverMissingInstanceContexts)
+{
+  Registered r;
+  ASSERT_FALSE(r.host.Collection().Effects().empty());
+  const AAX_CProcessProc render = TheEffect(r.host).Components().at(0)->ProcessProcs().at(0).mProc;
+  ASSERT_NE(render, nullptr);
+  void* const instances[2] = {nullptr, nullptr};
+  render(instances, instances + 2); // reaching the next line is the check
+  SUCCEED();
+}
+
 TEST(AaxModule, TheGUIObjectTakesAParametersObject)
 {
   Registered r;

@@ -14,8 +14,7 @@ constexpr int kSidechainChannel = 2;
 
 AAX_IEffectParameters* AAX_CALLBACK AAX_CIPlugParameters::Create()
 {
-  AAX_CIPlugParameters* parameters = MakePlug(InstanceInfo());
-  return parameters;
+  return MakePlug(InstanceInfo());
 }
 
 IPlugAAX::IPlugAAX(const InstanceInfo&, const Config& config)

@@ -94,7 +94,7 @@ void AAX_CALLBACK AAX_CIPlugParameters::StaticRenderAudio(void* const inInstance
   for (void* const* instance = inInstancesBegin; instance != inInstancesEnd; ++instance)
   {
     AaxRenderInfo* renderInfo = static_cast<AaxRenderInfo*>(*instance);
-    if (renderInfo->mPrivateData && renderInfo->mPrivateData->mParameters)
+    if (renderInfo && renderInfo->mPrivateData && renderInfo->mPrivateData->mParameters)
       renderInfo->mPrivateData->mParameters->RenderAudio(renderInfo);
   }
 }
