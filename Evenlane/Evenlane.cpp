@@ -200,8 +200,15 @@ Evenlane::Evenlane(const InstanceInfo& info)
     kThresh1, -30., kRatio1, 2., kMaxGain1, 0., kMaxAttn1, -40.);
 }
 
-// Out of line: the DSP classes are complete only here.
-Evenlane::~Evenlane() = default;
+Evenlane::~Evenlane()
+{
+  // Released in the order they were made, before the framework's own teardown.
+  mSCFilter.reset();
+  mBypassDelay.reset();
+  mLookaheadDelay.reset();
+  mOversampler.reset();
+  mClipCompDelay.reset();
+}
 
 void Evenlane::OnParamChange(int paramIdx)
 {
