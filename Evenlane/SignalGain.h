@@ -4,19 +4,31 @@
 
 // The gain computer of one detector set: G = log10(envelope) x slope, limited first
 // from above, then from below, and the linear gain 10^G.
-// Two shortcuts give exactly what that formula gives, for less:
-// - the logarithm is skipped where its sign alone settles the limited G: a slope of 0 or an
-//   envelope of 1 gives G = +-0, and a limit of 0 dB caught by a G of the other sign gives that
-//   limit (the sign of log10 is that of envelope - 1 for any normal envelope, and |G| is far
-//   above the smallest normal float, so the sign survives the product);
-// - loud and quiet passages sit on a limit for long stretches, so 10^limit is kept from the last
-//   time that limit was met and recomputed only when the limit moved.
+// Much of it depends on the slope and the limits alone, so it is settled once whenever they
+// change (a plan) and each sample does only what its envelope decides:
+// - the sign of log10 is that of envelope - 1 for any normal envelope, and |G| is far above the
+//   smallest normal float, so the sign survives the product. Where the sign alone settles the
+//   limited G (a slope of 0; a limit of 0 dB caught by a G of the other sign), all normal
+//   envelopes above 1, or all below 1, share one gain, computed with the plan;
+// - 10^limit is computed with the plan too: loud and quiet passages sit on a limit for long
+//   stretches. (An envelope of exactly 1 takes the full path, whose G of +-0 gives the same.)
 class SignalGainComputer
 {
 public:
   float Gain(float env, float slope, float upperLog, float lowerLog)
   {
-    return Pow10(LimitedLogGain(env, slope, upperLog, lowerLog), upperLog, lowerLog);
+    if (!(slope == mSlope && upperLog == mUpperLog && lowerLog == mLowerLog))
+      Plan(slope, upperLog, lowerLog);
+    if (env > mAboveFrom && env <= FLT_MAX)
+      return mAboveGain;
+    if (env >= FLT_MIN && env < mBelowTo)
+      return mBelowGain;
+    const float g = log10f(env) * slope;
+    if (g > upperLog)
+      return mUpperGain;
+    if (g < lowerLog)
+      return mLowerGain;
+    return powf(10.0f, g);
   }
 
 private:
@@ -29,49 +41,53 @@ private:
     return g;
   }
 
-  static float LimitedLogGain(float env, float slope, float upperLog, float lowerLog)
+  // The limited G that a G of the given sign (+1 or -1) gives, where the sign alone settles
+  // it; NaN where the logarithm is needed.
+  static float SettledBySign(float sign, float upperLog, float lowerLog)
   {
-    if (env >= FLT_MIN && env <= FLT_MAX)
-    {
-      if (slope == 0.0f || env == 1.0f)
-        return Limit(0.0f, upperLog, lowerLog);
-      const bool positive = (env > 1.0f) == (slope > 0.0f);
-      if (positive && upperLog <= 0.0f)
-        return Limit(upperLog, upperLog, lowerLog);
-      if (!positive && upperLog >= 0.0f && lowerLog >= 0.0f)
-        return lowerLog;
-    }
-    return Limit(log10f(env) * slope, upperLog, lowerLog);
+    if (sign > 0.0f && upperLog <= 0.0f)
+      return Limit(upperLog, upperLog, lowerLog);
+    if (sign < 0.0f && upperLog >= 0.0f && lowerLog >= 0.0f)
+      return lowerLog;
+    return NAN;
   }
 
-  float Pow10(float g, float upperLog, float lowerLog)
+  void Plan(float slope, float upperLog, float lowerLog)
   {
-    if (g == 0.0f)
-      return 1.0f;
-    if (g == upperLog)
-      return mUpper.Pow10(upperLog);
-    if (g == lowerLog)
-      return mLower.Pow10(lowerLog);
-    return powf(10.0f, g);
+    mSlope = slope;
+    mUpperLog = upperLog;
+    mLowerLog = lowerLog;
+    mUpperGain = powf(10.0f, Limit(upperLog, upperLog, lowerLog));
+    mLowerGain = powf(10.0f, lowerLog);
+    if (slope == 0.0f)
+    {
+      // G = +-0 for every normal envelope.
+      mAboveFrom = 1.0f;
+      mBelowTo = INFINITY;
+      mAboveGain = mBelowGain = powf(10.0f, Limit(0.0f, upperLog, lowerLog));
+      return;
+    }
+    // Above 1 the logarithm is positive, below 1 negative.
+    const float above = SettledBySign(slope > 0.0f ? 1.0f : -1.0f, upperLog, lowerLog);
+    const float below = SettledBySign(slope > 0.0f ? -1.0f : 1.0f, upperLog, lowerLog);
+    mAboveFrom = above == above ? 1.0f : INFINITY;
+    mBelowTo = below == below ? 1.0f : -INFINITY;
+    mAboveGain = powf(10.0f, above);
+    mBelowGain = powf(10.0f, below);
   }
 
-  struct CachedPow10
-  {
-    float Pow10(float exponent)
-    {
-      if (!(exponent == mExponent))
-      {
-        mExponent = exponent;
-        mValue = powf(10.0f, exponent);
-      }
-      return mValue;
-    }
-    float mExponent = NAN;
-    float mValue = 1.0f;
-  };
-
-  CachedPow10 mUpper;
-  CachedPow10 mLower;
+  // The parameters the plan was made for; NaN makes the first call plan.
+  float mSlope = NAN;
+  float mUpperLog = NAN;
+  float mLowerLog = NAN;
+  // Normal envelopes above mAboveFrom and below mBelowTo take the gains planned for them.
+  float mAboveFrom = INFINITY;
+  float mBelowTo = -INFINITY;
+  float mAboveGain = 1.0f;
+  float mBelowGain = 1.0f;
+  // 10^G for a G caught by the upper or the lower limit.
+  float mUpperGain = 1.0f;
+  float mLowerGain = 1.0f;
 };
 
 // The return of a gain: the lagging gain h moves toward the instant gain g, quickly toward
