@@ -9,6 +9,7 @@
 #include "SignalClipper.h"
 #include "SignalFloatModes.h"
 #include "SignalGain.h"
+#include "SignalPair.h"
 #include "dsp/FIRDelayComp2.h"
 #include "dsp/HPLPFilter2.h"
 #include "dsp/Resampler.h"
@@ -24,30 +25,34 @@ bool IsFinite(float x) { return std::fabs(x) <= FLT_MAX; }
 // would otherwise keep an infinity or NaN in its state for good.
 float DetectorInput(float x) { return IsFinite(x) ? x : 0.0f; }
 
-// Rectified detector value of one set: the square for RMS, the scaled magnitude for Average.
-float Rectify(float x, bool rms) { return rms ? x * x : std::fabs(x) * kAverageScale; }
+SignalPair Abs2(SignalPair x) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), x); }
 
-// One envelope step toward the level. A level that is not finite (a mean that briefly holds an
-// infinity or NaN until the exact recomputation replaces it) leaves the envelope where it was,
-// since an envelope of NaN would never recover; from a finite level and envelope the step
-// stays finite. The test sits on the level, off the envelope's sample-to-sample chain.
-float FollowEnvelope(float env, float level, float riseCoef, float fallCoef)
+// Rectified detector values of both sets: the square for RMS, the scaled magnitude for Average.
+SignalPair Rectify2(SignalPair x, bool rms)
 {
-  if (!IsFinite(level))
-    return env;
-  return (env - level) * (level > env ? riseCoef : fallCoef) + level;
+  return rms ? _mm_mul_ps(x, x) : _mm_mul_ps(Abs2(x), _mm_set1_ps(kAverageScale));
+}
+
+// One envelope step of both sets toward their levels. A level that is not finite (a mean that
+// briefly holds an infinity or NaN until the exact recomputation replaces it) leaves the
+// envelope where it was, since an envelope of NaN would never recover; from a finite level and
+// envelope the step stays finite.
+SignalPair FollowEnvelope2(SignalPair env, SignalPair level, SignalPair riseCoef, SignalPair fallCoef)
+{
+  const SignalPair coef = SignalPairSelect(_mm_cmpgt_ps(level, env), riseCoef, fallCoef);
+  const SignalPair step = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(env, level), coef), level);
+  return SignalPairSelect(_mm_cmple_ps(Abs2(level), _mm_set1_ps(FLT_MAX)), step, env);
 }
 
 // The exact sums of the first length pairs of the window, each set in one accumulator in index
-// order; the two sets run side by side in the two low lanes of one register. Rare (once every
+// order. Rare (once every
 // N + 1 samples), so kept out of line and out of the way of the frame loop.
-[[gnu::noinline]] void SumWindow(const float (*window)[2], int length, float& sum1, float& sum2)
+[[gnu::noinline]] SignalPair SumWindow(const float (*window)[2], int length)
 {
-  __m128 sum = _mm_setzero_ps();
+  SignalPair sum = _mm_setzero_ps();
   for (int i = 0; i < length; ++i)
-    sum = _mm_add_ps(sum, _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(window[i]))));
-  sum1 = _mm_cvtss_f32(sum);
-  sum2 = _mm_cvtss_f32(_mm_shuffle_ps(sum, sum, 1));
+    sum = _mm_add_ps(sum, SignalPairLoad(window[i]));
+  return sum;
 }
 
 // Frames per chunk of the frame loop, and the values that its stages hand on per frame.
@@ -58,9 +63,10 @@ struct SignalChunk
   float delayedL[kChunkFrames], delayedR[kChunkFrames];
   float filtL[kChunkFrames], filtR[kChunkFrames];
   int mode[kChunkFrames];
-  float env1[kChunkFrames], env2[kChunkFrames];
-  float slope1[kChunkFrames], slope2[kChunkFrames];
-  float g1[kChunkFrames], g2[kChunkFrames];
+  // Pairs of the two detector sets, set 1 first.
+  alignas(16) float env[kChunkFrames][2];
+  alignas(16) float slope[kChunkFrames][2];
+  alignas(16) float g[kChunkFrames][2];
   bool clip[kChunkFrames];
   float ceiling[kChunkFrames];
   float xL[kChunkFrames], xR[kChunkFrames];
@@ -129,20 +135,22 @@ void Evenlane::ProcessFrames(int nFrames)
   const int windowLength = mWindowLength;
   const float windowInv = mWindowInv;
   const int refreshInterval = mRefreshInterval;
-  const float envRiseCoef = mEnvRiseCoef;
-  const float envFallCoef = mEnvFallCoef;
+  const SignalPair envRiseCoef = _mm_set1_ps(mEnvRiseCoef);
+  const SignalPair envFallCoef = _mm_set1_ps(mEnvFallCoef);
+  const SignalPair meanFloor = _mm_set1_ps(kMeanFloor);
   const int clipHoldTime = mClipHoldTime;
 
   // The running state lives in locals for the block; the members take it back at its end.
   int windowPos = mWindowPos;
   int refreshCount = mRefreshCount;
-  float mean1 = mMean1, mean2 = mMean2;
-  float env1 = mEnv1, env2 = mEnv2;
-  float lag1 = mLagGain1, lag2 = mLagGain2;
-  float gain1 = mGain1, gain2 = mGain2;
+  SignalPair mean = SignalPairOf(mMean1, mMean2);
+  SignalPair env = SignalPairOf(mEnv1, mEnv2);
+  SignalPair lag = SignalPairOf(mLagGain1, mLagGain2);
+  SignalPair gain = SignalPairOf(mGain1, mGain2);
   float clipHoldL = mClipHoldL, clipHoldR = mClipHoldR;
   int clipHoldCountL = mClipHoldCountL, clipHoldCountR = mClipHoldCountR;
-  float mainL = 0.0f, mainR = 0.0f, scL = 0.0f, scR = 0.0f, det1 = 0.0f, det2 = 0.0f;
+  float mainL = 0.0f, mainR = 0.0f, scL = 0.0f, scR = 0.0f;
+  SignalPair det = _mm_setzero_ps();
   SignalGainComputer computer1;
   SignalGainComputer computer2;
 
@@ -185,6 +193,7 @@ void Evenlane::ProcessFrames(int nFrames)
 
       const int mode = mMode;
       c.mode[k] = mode;
+      float det1, det2;
       if (mode == kModePeakLink)
       {
         // The signed value of the larger magnitude, the right one on a tie.
@@ -202,18 +211,14 @@ void Evenlane::ProcessFrames(int nFrames)
       }
 
       const bool rms = mDetectorRMS;
-      det1 = Rectify(det1 * mThreshScale1, rms);
-      det2 = Rectify(det2 * mThreshScale2, rms);
+      det = Rectify2(SignalPairOf(det1 * mThreshScale1, det2 * mThreshScale2), rms);
 
       float* slot = mWindowBuf[windowPos];
-      const float out1 = slot[0];
-      const float out2 = slot[1];
-      slot[0] = det1;
-      slot[1] = det2;
+      const SignalPair out = SignalPairLoad(slot);
+      SignalPairStore(slot, det);
       windowPos = windowPos + 1 < windowLength ? windowPos + 1 : 0;
 
-      mean1 = mean1 + (det1 - out1) * windowInv;
-      mean2 = mean2 + (det2 - out2) * windowInv;
+      mean = _mm_add_ps(mean, _mm_mul_ps(_mm_sub_ps(det, out), _mm_set1_ps(windowInv)));
 
       // Every (N + 1)-th sample the means are summed afresh, which also drops the rounding
       // that the running update gathers.
@@ -221,22 +226,14 @@ void Evenlane::ProcessFrames(int nFrames)
       refreshCount = countdown - 1;
       if (countdown <= 0)
       {
-        float sum1, sum2;
-        SumWindow(mWindowBuf, windowLength, sum1, sum2);
-        mean1 = sum1 * windowInv;
-        mean2 = sum2 * windowInv;
+        mean = _mm_mul_ps(SumWindow(mWindowBuf, windowLength), _mm_set1_ps(windowInv));
         refreshCount = refreshInterval;
       }
 
-      if (mean1 < kMeanFloor)
-        mean1 = kMeanFloor;
-      if (mean2 < kMeanFloor)
-        mean2 = kMeanFloor;
-
-      env1 = FollowEnvelope(env1, rms ? sqrtf(mean1) : mean1, envRiseCoef, envFallCoef);
-      env2 = FollowEnvelope(env2, rms ? sqrtf(mean2) : mean2, envRiseCoef, envFallCoef);
-      c.env1[k] = env1;
-      c.env2[k] = env2;
+      // Raised to the floor where below it (a NaN stays).
+      mean = _mm_max_ps(meanFloor, mean);
+      env = FollowEnvelope2(env, rms ? _mm_sqrt_ps(mean) : mean, envRiseCoef, envFallCoef);
+      SignalPairStore(c.env[k], env);
     }
 
     // G1, G2: the gain computers.
@@ -244,35 +241,25 @@ void Evenlane::ProcessFrames(int nFrames)
     {
       const float slope1 = mRatioSlope1;
       const float slope2 = mRatioSlope2;
-      c.slope1[k] = slope1;
-      c.slope2[k] = slope2;
-      c.g1[k] = computer1.Gain(c.env1[k], slope1, mMaxGainLog1, mMaxAttnLog1);
-      c.g2[k] = computer2.Gain(c.env2[k], slope2, mMaxGainLog2, mMaxAttnLog2);
+      c.slope[k][0] = slope1;
+      c.slope[k][1] = slope2;
+      c.g[k][0] = computer1.Gain(c.env[k][0], slope1, mMaxGainLog1, mMaxAttnLog1);
+      c.g[k][1] = computer2.Gain(c.env[k][1], slope2, mMaxGainLog2, mMaxAttnLog2);
     }
 
     // G3 to G7: lagging and final gains, application by mode, mix, trim, compensation delay.
     for (int k = 0; k < count; ++k)
     {
-      const float slope1 = c.slope1[k];
-      const float slope2 = c.slope2[k];
-      const float g1 = c.g1[k];
-      const float g2 = c.g2[k];
-      const float fastCoef = mRelFastCoef;
-      const float slowCoef = mRelSlowCoef;
-      lag1 = SignalLagGain(lag1, g1, slope1, fastCoef, slowCoef);
-      lag2 = SignalLagGain(lag2, g2, slope2, fastCoef, slowCoef);
+      const SignalPair slope = SignalPairLoad(c.slope[k]);
+      const SignalPair g = SignalPairLoad(c.g[k]);
+      const SignalPair fastCoef = _mm_set1_ps(mRelFastCoef);
+      const SignalPair slowCoef = _mm_set1_ps(mRelSlowCoef);
+      lag = SignalLagGain2(lag, g, slope, fastCoef, slowCoef);
 
-      // "Ave link" hands both sets the more extreme lagging gain of the two.
       const int mode = c.mode[k];
-      float held1 = lag1;
-      float held2 = lag2;
-      if (mode == kModeAveLink)
-      {
-        held1 = slope1 >= 0.0f ? std::max(lag1, lag2) : std::min(lag1, lag2);
-        held2 = slope2 >= 0.0f ? std::max(lag1, lag2) : std::min(lag1, lag2);
-      }
-      gain1 = SignalFinalGain(g1, held1, slope1);
-      gain2 = SignalFinalGain(g2, held2, slope2);
+      gain = SignalFinalGain2(g, mode == kModeAveLink ? SignalLinkedLagGain2(lag, slope) : lag, slope);
+      const float gain1 = SignalPairFirst(gain);
+      const float gain2 = SignalPairSecond(gain);
 
       const float delayedL = c.delayedL[k];
       const float delayedR = c.delayedR[k];
@@ -395,14 +382,14 @@ void Evenlane::ProcessFrames(int nFrames)
 
   mWindowPos = windowPos;
   mRefreshCount = refreshCount;
-  mMean1 = mean1;
-  mMean2 = mean2;
-  mEnv1 = env1;
-  mEnv2 = env2;
-  mLagGain1 = lag1;
-  mLagGain2 = lag2;
-  mGain1 = gain1;
-  mGain2 = gain2;
+  mMean1 = SignalPairFirst(mean);
+  mMean2 = SignalPairSecond(mean);
+  mEnv1 = SignalPairFirst(env);
+  mEnv2 = SignalPairSecond(env);
+  mLagGain1 = SignalPairFirst(lag);
+  mLagGain2 = SignalPairSecond(lag);
+  mGain1 = SignalPairFirst(gain);
+  mGain2 = SignalPairSecond(gain);
   mClipHoldL = clipHoldL;
   mClipHoldR = clipHoldR;
   mClipHoldCountL = clipHoldCountL;
@@ -411,8 +398,8 @@ void Evenlane::ProcessFrames(int nFrames)
   mMainR = mainR;
   mSCL = scL;
   mSCR = scR;
-  mDet1 = det1;
-  mDet2 = det2;
+  mDet1 = SignalPairFirst(det);
+  mDet2 = SignalPairSecond(det);
 }
 
 void Evenlane::PublishMeters()

@@ -2,6 +2,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include "SignalPair.h"
+
 // The gain computer of one detector set: G = log10(envelope) x slope, limited first
 // from above, then from below, and the linear gain 10^G.
 // Much of it depends on the slope and the limits alone, so it is settled once whenever they
@@ -92,18 +94,40 @@ private:
 
 // The return of a gain: the lagging gain h moves toward the instant gain g, quickly toward
 // a rising gain and slowly toward a falling one for a ratio of 1 or more (slope >= 0),
-// the other way round for a ratio below 1.
+// the other way round for a ratio below 1. Both sets at once.
+inline SignalPair SignalLagGain2(SignalPair h, SignalPair g, SignalPair slope, SignalPair fastCoef,
+                                 SignalPair slowCoef)
+{
+  const SignalPair rising = _mm_cmpge_ps(slope, _mm_setzero_ps());
+  const SignalPair fast = SignalPairSelect(rising, _mm_cmpgt_ps(g, h), _mm_cmpgt_ps(h, g));
+  return _mm_add_ps(_mm_mul_ps(_mm_sub_ps(h, g), SignalPairSelect(fast, fastCoef, slowCoef)), g);
+}
+
 inline float SignalLagGain(float h, float g, float slope, float fastCoef, float slowCoef)
 {
-  const bool fast = slope >= 0.0f ? g > h : h > g;
-  return (h - g) * (fast ? fastCoef : slowCoef) + g;
+  return SignalPairFirst(SignalLagGain2(_mm_set_ss(h), _mm_set_ss(g), _mm_set_ss(slope), _mm_set_ss(fastCoef),
+                                        _mm_set_ss(slowCoef)));
+}
+
+// "Ave link" hands both sets the more extreme of the two lagging gains: the larger for a ratio
+// of 1 or more, the smaller below 1 (as std::max and std::min of set 1, set 2 choose).
+inline SignalPair SignalLinkedLagGain2(SignalPair h, SignalPair slope)
+{
+  const SignalPair h1 = _mm_shuffle_ps(h, h, 0);
+  const SignalPair h2 = _mm_shuffle_ps(h, h, 0x55);
+  const SignalPair rising = _mm_cmpge_ps(slope, _mm_setzero_ps());
+  return SignalPairSelect(rising, _mm_max_ps(h2, h1), _mm_min_ps(h2, h1));
 }
 
 // The final gain of a set: the larger of the instant and the lagging gain for a ratio of
-// 1 or more, the smaller for a ratio below 1.
+// 1 or more, the smaller for a ratio below 1. Both sets at once.
+inline SignalPair SignalFinalGain2(SignalPair g, SignalPair h, SignalPair slope)
+{
+  const SignalPair rising = _mm_cmpge_ps(slope, _mm_setzero_ps());
+  return SignalPairSelect(SignalPairSelect(rising, _mm_cmpgt_ps(h, g), _mm_cmpgt_ps(g, h)), h, g);
+}
+
 inline float SignalFinalGain(float g, float h, float slope)
 {
-  if (slope >= 0.0f ? h > g : g > h)
-    return h;
-  return g;
+  return SignalPairFirst(SignalFinalGain2(_mm_set_ss(g), _mm_set_ss(h), _mm_set_ss(slope)));
 }
