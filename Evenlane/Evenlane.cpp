@@ -304,6 +304,7 @@ void Evenlane::OnParamChange(int paramIdx)
     default:
       break;
   }
+  mParamVersion.fetch_add(1, std::memory_order_release);
 
   SendCurrentParamValuesFromDelegate();
 }

@@ -81,6 +81,8 @@ enum ECtrlTags
 //   HPLPFilter2::SetFilter as one atomic word.
 // - An "OCL" change only requests the clearing of the oversampler; the audio
 //   thread carries it out between samples (Resampler::ClearIfRequested).
+// - mParamVersion counts the changes, so the signal path need not read every one of those
+//   members at every sample to see a change.
 // - The meter values are RelaxedAtomic; mMeterReady is stored with release
 //   after them and loaded with acquire before them.
 // - OnReset and OnActivate run while no block runs; the members only they
@@ -172,6 +174,9 @@ protected:
   std::unique_ptr<Resampler> mOversampler;
   std::unique_ptr<FIRDelayComp2> mClipCompDelay;
   std::atomic<bool> mMeterReady{false};
+  // Counts the parameter changes made: OnParamChange adds one (release) after its members are
+  // written, so the signal path reads them again only when the count has moved (acquire).
+  std::atomic<unsigned> mParamVersion{0};
   bool mLayoutDone = false;
 
 private:
@@ -189,6 +194,9 @@ private:
   void ResetForRate();
   // Block start of the signal path: connection flags, channel positions, forced mode.
   void RouteBlock(iplug::sample** inputs, iplug::sample** outputs);
+  // The parameter-derived values the per-frame signal path uses, read together.
+  struct FrameSettings;
+  FrameSettings ReadFrameSettings() const;
   // The per-frame signal path over one block.
   void ProcessFrames(int nFrames);
   // Block end: the four meter values, then the ready flag.

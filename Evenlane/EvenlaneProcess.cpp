@@ -124,6 +124,31 @@ void Evenlane::RouteBlock(iplug::sample** inputs, iplug::sample** outputs)
   }
 }
 
+struct Evenlane::FrameSettings
+{
+  float inputTrimGain;
+  bool extSidechain;
+  int mode;
+  bool detectorRMS;
+  float threshScale1, threshScale2;
+  float ratioSlope1, ratioSlope2;
+  float maxGainLog1, maxGainLog2;
+  float maxAttnLog1, maxAttnLog2;
+  float relFastCoef, relSlowCoef;
+  float dryGain, wetGain, outputTrimGain;
+  bool ocl;
+  float oclLevelGain, oclLevelInv;
+  bool scMon, plugBypass;
+};
+
+Evenlane::FrameSettings Evenlane::ReadFrameSettings() const
+{
+  return FrameSettings{mInputTrimGain, mExtSidechain,  mMode,          mDetectorRMS,  mThreshScale1, mThreshScale2,
+                       mRatioSlope1,   mRatioSlope2,   mMaxGainLog1,   mMaxGainLog2,  mMaxAttnLog1,  mMaxAttnLog2,
+                       mRelFastCoef,   mRelSlowCoef,   mDryGain,       mWetGain,      mOutputTrimGain, mOCL,
+                       mOCLLevelGain,  mOCLLevelInv,   mSCMon,         mPlugBypass};
+}
+
 void Evenlane::ProcessFrames(int nFrames)
 {
   FIRDelayComp2& bypassDelay = *mBypassDelay;
@@ -154,11 +179,30 @@ void Evenlane::ProcessFrames(int nFrames)
   SignalGainComputer computer1;
   SignalGainComputer computer2;
 
+  // The parameter-derived values as of the last published change: each sample that uses one
+  // first compares the change count, and only a moved count reads them all again.
+  unsigned seenVersion = mParamVersion.load(std::memory_order_acquire);
+  FrameSettings s = ReadFrameSettings();
+  const auto plan = [&] {
+    computer1.Plan(s.ratioSlope1, s.maxGainLog1, s.maxAttnLog1);
+    computer2.Plan(s.ratioSlope2, s.maxGainLog2, s.maxAttnLog2);
+  };
+  plan();
+  const auto refresh = [&] {
+    const unsigned version = mParamVersion.load(std::memory_order_acquire);
+    if (version != seenVersion)
+    {
+      seenVersion = version;
+      s = ReadFrameSettings();
+      plan();
+    }
+  };
+
   // Each sample takes the steps in their order, but the block is walked in chunks, one stage
   // over every frame of a chunk before the next stage: the library calls of one stage (the
   // logarithms and powers, the oversampler, the clip curves) are then independent from frame
   // to frame and overlap, where one long chain per frame would wait on each in turn. Each
-  // sample reads every parameter once, in the stage that uses it.
+  // sample reads the parameters in the stages that use them.
   SignalChunk c;
   for (int first = 0; first < nFrames; first += kChunkFrames)
   {
@@ -168,6 +212,7 @@ void Evenlane::ProcessFrames(int nFrames)
     for (int k = 0; k < count; ++k)
     {
       const int frame = first + k;
+      refresh();
       mainL = static_cast<float>(mInL[frame]);
       mainR = static_cast<float>(mInR[frame]);
       scL = static_cast<float>(mSCInL[frame]);
@@ -178,20 +223,20 @@ void Evenlane::ProcessFrames(int nFrames)
       lookaheadDelay.Process2(mainL, mainR, dL, dR);
 
       // The trim in force now scales the detector input and the delayed audio alike.
-      const float trim = mInputTrimGain;
+      const float trim = s.inputTrimGain;
       mainL = mainL * trim;
       mainR = mainR * trim;
       c.delayedL[k] = dL * trim;
       c.delayedR[k] = dR * trim;
 
       // The side-chain is never trimmed; the high-pass output is also the monitor signal.
-      const bool ext = mExtSidechain;
+      const bool ext = s.extSidechain;
       float filtL, filtR;
       scFilter.Process2(DetectorInput(ext ? scL : mainL), DetectorInput(ext ? scR : mainR), filtL, filtR, true);
       c.filtL[k] = filtL;
       c.filtR[k] = filtR;
 
-      const int mode = mMode;
+      const int mode = s.mode;
       c.mode[k] = mode;
       float det1, det2;
       if (mode == kModePeakLink)
@@ -210,8 +255,8 @@ void Evenlane::ProcessFrames(int nFrames)
         det2 = filtR;
       }
 
-      const bool rms = mDetectorRMS;
-      det = Rectify2(SignalPairOf(det1 * mThreshScale1, det2 * mThreshScale2), rms);
+      const bool rms = s.detectorRMS;
+      det = Rectify2(SignalPairOf(det1 * s.threshScale1, det2 * s.threshScale2), rms);
 
       float* slot = mWindowBuf[windowPos];
       const SignalPair out = SignalPairLoad(slot);
@@ -239,21 +284,21 @@ void Evenlane::ProcessFrames(int nFrames)
     // G1, G2: the gain computers.
     for (int k = 0; k < count; ++k)
     {
-      const float slope1 = mRatioSlope1;
-      const float slope2 = mRatioSlope2;
-      c.slope[k][0] = slope1;
-      c.slope[k][1] = slope2;
-      c.g[k][0] = computer1.Gain(c.env[k][0], slope1, mMaxGainLog1, mMaxAttnLog1);
-      c.g[k][1] = computer2.Gain(c.env[k][1], slope2, mMaxGainLog2, mMaxAttnLog2);
+      refresh();
+      c.slope[k][0] = s.ratioSlope1;
+      c.slope[k][1] = s.ratioSlope2;
+      c.g[k][0] = computer1.PlannedGain(c.env[k][0]);
+      c.g[k][1] = computer2.PlannedGain(c.env[k][1]);
     }
 
     // G3 to G7: lagging and final gains, application by mode, mix, trim, compensation delay.
     for (int k = 0; k < count; ++k)
     {
+      refresh();
       const SignalPair slope = SignalPairLoad(c.slope[k]);
       const SignalPair g = SignalPairLoad(c.g[k]);
-      const SignalPair fastCoef = _mm_set1_ps(mRelFastCoef);
-      const SignalPair slowCoef = _mm_set1_ps(mRelSlowCoef);
+      const SignalPair fastCoef = _mm_set1_ps(s.relFastCoef);
+      const SignalPair slowCoef = _mm_set1_ps(s.relSlowCoef);
       lag = SignalLagGain2(lag, g, slope, fastCoef, slowCoef);
 
       const int mode = c.mode[k];
@@ -282,20 +327,20 @@ void Evenlane::ProcessFrames(int nFrames)
         wetR = gain2 * delayedR;
       }
 
-      const float dry = mDryGain;
-      const float wet = mWetGain;
-      const float outTrim = mOutputTrimGain;
+      const float dry = s.dryGain;
+      const float wet = s.wetGain;
+      const float outTrim = s.outputTrimGain;
       const float mixL = (delayedL * dry + wetL * wet) * outTrim;
       const float mixR = (delayedR * dry + wetR * wet) * outTrim;
 
       // The compensation delay runs every sample, so switching the clipper keeps the timing.
       clipCompDelay.Process2(mixL, mixR, c.outL[k], c.outR[k]);
-      const bool clip = mOCL;
+      const bool clip = s.ocl;
       c.clip[k] = clip;
       if (clip)
       {
-        c.ceiling[k] = mOCLLevelGain;
-        const float ceilingInv = mOCLLevelInv;
+        c.ceiling[k] = s.oclLevelGain;
+        const float ceilingInv = s.oclLevelInv;
         c.xL[k] = mixL * ceilingInv;
         c.xR[k] = mixR * ceilingInv;
       }
@@ -341,14 +386,15 @@ void Evenlane::ProcessFrames(int nFrames)
     // G10 to G12: the monitor, then bypass, which wins; write (a mono output has the left only).
     for (int k = 0; k < count; ++k)
     {
+      refresh();
       float outSampleL = c.outL[k];
       float outSampleR = c.outR[k];
-      if (mSCMon)
+      if (s.scMon)
       {
         outSampleL = c.filtL[k];
         outSampleR = c.filtR[k];
       }
-      if (mPlugBypass)
+      if (s.plugBypass)
       {
         outSampleL = c.bypassL[k];
         outSampleR = c.bypassR[k];

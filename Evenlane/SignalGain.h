@@ -21,39 +21,25 @@ public:
   {
     if (!(slope == mSlope && upperLog == mUpperLog && lowerLog == mLowerLog))
       Plan(slope, upperLog, lowerLog);
+    return PlannedGain(env);
+  }
+
+  // The gain for the slope and limits of the last plan.
+  float PlannedGain(float env) const
+  {
     if (env > mAboveFrom && env <= FLT_MAX)
       return mAboveGain;
     if (env >= FLT_MIN && env < mBelowTo)
       return mBelowGain;
-    const float g = log10f(env) * slope;
-    if (g > upperLog)
+    const float g = log10f(env) * mSlope;
+    if (g > mUpperLog)
       return mUpperGain;
-    if (g < lowerLog)
+    if (g < mLowerLog)
       return mLowerGain;
     return powf(10.0f, g);
   }
 
-private:
-  static float Limit(float g, float upperLog, float lowerLog)
-  {
-    if (g > upperLog)
-      g = upperLog;
-    if (g < lowerLog)
-      g = lowerLog;
-    return g;
-  }
-
-  // The limited G that a G of the given sign (+1 or -1) gives, where the sign alone settles
-  // it; NaN where the logarithm is needed.
-  static float SettledBySign(float sign, float upperLog, float lowerLog)
-  {
-    if (sign > 0.0f && upperLog <= 0.0f)
-      return Limit(upperLog, upperLog, lowerLog);
-    if (sign < 0.0f && upperLog >= 0.0f && lowerLog >= 0.0f)
-      return lowerLog;
-    return NAN;
-  }
-
+  // Settles what depends on the slope and the limits alone.
   void Plan(float slope, float upperLog, float lowerLog)
   {
     mSlope = slope;
@@ -76,6 +62,27 @@ private:
     mBelowTo = below == below ? 1.0f : -INFINITY;
     mAboveGain = powf(10.0f, above);
     mBelowGain = powf(10.0f, below);
+  }
+
+private:
+  static float Limit(float g, float upperLog, float lowerLog)
+  {
+    if (g > upperLog)
+      g = upperLog;
+    if (g < lowerLog)
+      g = lowerLog;
+    return g;
+  }
+
+  // The limited G that a G of the given sign (+1 or -1) gives, where the sign alone settles
+  // it; NaN where the logarithm is needed.
+  static float SettledBySign(float sign, float upperLog, float lowerLog)
+  {
+    if (sign > 0.0f && upperLog <= 0.0f)
+      return Limit(upperLog, upperLog, lowerLog);
+    if (sign < 0.0f && upperLog >= 0.0f && lowerLog >= 0.0f)
+      return lowerLog;
+    return NAN;
   }
 
   // The parameters the plan was made for; NaN makes the first call plan.
