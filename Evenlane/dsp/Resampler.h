@@ -93,6 +93,9 @@ private:
     const float* far = ring + 2 * (base + mLastTap - 1);
     const float* const end = oddTaps + mLatency;
     __m128 sum = _mm_setzero_ps();
+    // Unrolled: the sum is one chain of additions anyway, and the loop control would otherwise
+    // cost as much as the arithmetic.
+#pragma GCC unroll 4
     for (const float* k = oddTaps; k != end; k += 2, near += 4, far -= 4)
       sum = _mm_add_ps(sum, _mm_mul_ps(LoadPair(k), _mm_add_ps(LoadPair(near), LoadPair(far))));
     return sum;
