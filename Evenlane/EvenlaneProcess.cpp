@@ -69,8 +69,10 @@ struct SignalChunk
   alignas(16) float g[kChunkFrames][2];
   bool clip[kChunkFrames];
   float ceiling[kChunkFrames];
-  float xL[kChunkFrames], xR[kChunkFrames];
-  float aL[kChunkFrames], aR[kChunkFrames], bL[kChunkFrames], bR[kChunkFrames];
+  // The clipper's stages as left-right pairs from 2k on: two frames side by side fill one register.
+  alignas(16) float x[2 * kChunkFrames];
+  alignas(16) float a[2 * kChunkFrames];
+  alignas(16) float b[2 * kChunkFrames];
   float outL[kChunkFrames], outR[kChunkFrames];
 };
 
@@ -292,6 +294,7 @@ void Evenlane::ProcessFrames(int nFrames)
     }
 
     // G3 to G7: lagging and final gains, application by mode, mix, trim, compensation delay.
+    bool anyClip = false;
     for (int k = 0; k < count; ++k)
     {
       refresh();
@@ -337,51 +340,76 @@ void Evenlane::ProcessFrames(int nFrames)
       clipCompDelay.Process2(mixL, mixR, c.outL[k], c.outR[k]);
       const bool clip = s.ocl;
       c.clip[k] = clip;
+      anyClip = anyClip || clip;
       if (clip)
       {
         c.ceiling[k] = s.oclLevelGain;
         const float ceilingInv = s.oclLevelInv;
-        c.xL[k] = mixL * ceilingInv;
-        c.xR[k] = mixR * ceilingInv;
+        c.x[2 * k] = mixL * ceilingInv;
+        c.x[2 * k + 1] = mixR * ceilingInv;
       }
     }
 
     // G8, G9: the clipper replaces the compensated output where it is on: up-sampling, the
     // clip curve with the holds from the first double-rate samples, down-sampling, the clamp.
-    for (int k = 0; k < count; ++k)
-      if (c.clip[k])
+    // Stereo frames that clip in pairs of successive frames go through the oversampler two at
+    // a time. Pairs of a chunk start at 2k: x, a and b are the pairs of frame k.
+    const auto twice = [&](int k) { return stereo && k + 1 < count && c.clip[k] && c.clip[k + 1]; };
+    for (int k = 0; anyClip && k < count; ++k)
+    {
+      const float* x = c.x + 2 * k;
+      float* a = c.a + 2 * k;
+      float* b = c.b + 2 * k;
+      if (twice(k))
       {
-        if (stereo)
-          oversampler.Upsample2(c.xL[k], c.xR[k], c.aL[k], c.aR[k], c.bL[k], c.bR[k]);
-        else
-          oversampler.Upsample(c.xL[k], c.aL[k], c.bL[k]);
+        oversampler.Upsample2Twice(x, a, b);
+        ++k;
       }
-    for (int k = 0; k < count; ++k)
+      else if (c.clip[k] && stereo)
+        oversampler.Upsample2(x[0], x[1], a[0], a[1], b[0], b[1]);
+      else if (c.clip[k])
+        oversampler.Upsample(x[0], a[0], b[0]);
+    }
+    for (int k = 0; anyClip && k < count; ++k)
       if (c.clip[k])
       {
-        const float aL = c.aL[k];
-        c.aL[k] = SignalClipCurve(aL);
-        SignalUpdateClipHold(aL, c.aL[k], clipHoldL, clipHoldCountL, clipHoldTime);
-        c.bL[k] = SignalClipCurve(c.bL[k]);
+        float* a = c.a + 2 * k;
+        float* b = c.b + 2 * k;
+        const float aL = a[0];
+        a[0] = SignalClipCurve(aL);
+        SignalUpdateClipHold(aL, a[0], clipHoldL, clipHoldCountL, clipHoldTime);
+        b[0] = SignalClipCurve(b[0]);
         if (stereo)
         {
-          const float aR = c.aR[k];
-          c.aR[k] = SignalClipCurve(aR);
-          SignalUpdateClipHold(aR, c.aR[k], clipHoldR, clipHoldCountR, clipHoldTime);
-          c.bR[k] = SignalClipCurve(c.bR[k]);
+          const float aR = a[1];
+          a[1] = SignalClipCurve(aR);
+          SignalUpdateClipHold(aR, a[1], clipHoldR, clipHoldCountR, clipHoldTime);
+          b[1] = SignalClipCurve(b[1]);
         }
       }
-    for (int k = 0; k < count; ++k)
-      if (c.clip[k])
+    const auto clampOut = [&](int k, float yL, float yR) {
+      c.outL[k] = SignalClampUnit(yL) * c.ceiling[k];
+      c.outR[k] = SignalClampUnit(yR) * c.ceiling[k];
+    };
+    for (int k = 0; anyClip && k < count; ++k)
+    {
+      const float* a = c.a + 2 * k;
+      const float* b = c.b + 2 * k;
+      float y[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+      if (twice(k))
       {
-        float yL, yR = 0.0f;
-        if (stereo)
-          oversampler.Dwnsample2(c.aL[k], c.aR[k], c.bL[k], c.bR[k], yL, yR);
-        else
-          oversampler.Dwnsample(c.aL[k], c.bL[k], yL);
-        c.outL[k] = SignalClampUnit(yL) * c.ceiling[k];
-        c.outR[k] = SignalClampUnit(yR) * c.ceiling[k];
+        oversampler.Dwnsample2Twice(a, b, y);
+        clampOut(k, y[0], y[1]);
+        clampOut(++k, y[2], y[3]);
+        continue;
       }
+      if (c.clip[k] && stereo)
+        oversampler.Dwnsample2(a[0], a[1], b[0], b[1], y[0], y[1]);
+      else if (c.clip[k])
+        oversampler.Dwnsample(a[0], b[0], y[0]);
+      if (c.clip[k])
+        clampOut(k, y[0], y[1]);
+    }
 
     // G10 to G12: the monitor, then bypass, which wins; write (a mono output has the left only).
     for (int k = 0; k < count; ++k)

@@ -63,15 +63,15 @@ void Resampler::SetUpResampler(int order)
   for (float& k : downKernel)
     k /= sum;
 
-  // The filter calls use the centre tap and the odd taps below it, each odd tap once per channel.
+  // The filter calls use the centre tap and the odd taps below it, each odd tap once per lane.
   mUpCentre = upKernel[Idx(mLatency)];
   mDownCentre = downKernel[Idx(mLatency)];
   mUpOddTaps.clear();
   mDownOddTaps.clear();
   for (int m = 1; m < mLatency; m += 2)
   {
-    mUpOddTaps.insert(mUpOddTaps.end(), 2, upKernel[Idx(m)]);
-    mDownOddTaps.insert(mDownOddTaps.end(), 2, downKernel[Idx(m)]);
+    mUpOddTaps.insert(mUpOddTaps.end(), 4, upKernel[Idx(m)]);
+    mDownOddTaps.insert(mDownOddTaps.end(), 4, downKernel[Idx(m)]);
   }
 }
 

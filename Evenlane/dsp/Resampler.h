@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <vector>
 #include <emmintrin.h>
 
@@ -52,6 +53,44 @@ public:
     Down(StereoIn(inL1, inR1), StereoIn(inL2, inR2), true, outL, outR);
   }
 
+  // Two stereo calls in turn at once, bit for bit the same: each array holds left and right of
+  // the first call, then of the second. The two calls' sums run side by side in one register.
+  void Upsample2Twice(const float in[4], float out1[4], float out2[4])
+  {
+    const int pA = Move(mUpPos);
+    const int baseA = Move(pA);
+    const int pB = Move(baseA);
+    mUpPos = Move(pB);
+    float* ring = mUpRing.data();
+    // The first call reads no slot that the second writes, so both write first.
+    Write(ring, pA, LoadPair(in), true);
+    Write(ring, pB, LoadPair(in + 2), true);
+    const __m128 centre = _mm_mul_ps(_mm_set1_ps(mUpCentre), Join(ring, pA + mLatency, pB + mLatency));
+    _mm_storeu_ps(out1, centre);
+    _mm_storeu_ps(out2, OddTapSumTwice(ring, mUpOddTaps.data(), baseA, mUpPos));
+  }
+  void Dwnsample2Twice(const float in1[4], const float in2[4], float out[4])
+  {
+    const int p1A = Move(mDownPos);
+    const int posA = Move(p1A);
+    const int p1B = Move(posA);
+    const int posB = Move(p1B);
+    float* ring = mDownRing.data();
+    Write(ring, p1A, LoadPair(in1), true);
+    Write(ring, posA, LoadPair(in2), true);
+    // The first call reads (through the ring's copy) a slot that the second overwrites, and the
+    // second reads neither of its own slots: the second writes after both sums.
+    const int baseA = posA + 1;
+    const int baseB = posB + 1;
+    const __m128 sum = OddTapSumTwice(ring, mDownOddTaps.data(), baseA, baseB);
+    const __m128 centre =
+      _mm_mul_ps(_mm_set1_ps(mDownCentre), Join(ring, baseA + mLatency, baseB + mLatency));
+    _mm_storeu_ps(out, _mm_add_ps(centre, sum));
+    Write(ring, p1B, LoadPair(in1 + 2), true);
+    Write(ring, posB, LoadPair(in2 + 2), true);
+    mDownPos = posB;
+  }
+
   // Any thread: asks the audio thread to clear the histories.
   void RequestClear();
   // Audio thread, between samples: clears the histories if a clear was
@@ -70,6 +109,12 @@ private:
   static float Left(__m128 v) { return _mm_cvtss_f32(v); }
   static float Right(__m128 v) { return _mm_cvtss_f32(_mm_shuffle_ps(v, v, 1)); }
 
+  // The stereo pairs of ring slots a and b in the low and the high half of one register.
+  static __m128 Join(const float* ring, int a, int b)
+  {
+    return _mm_loadh_pi(LoadPair(ring + 2 * a), reinterpret_cast<const __m64*>(ring + 2 * b));
+  }
+
   int Move(int pos) const { return pos == 0 ? mLastTap : pos - 1; }
 
   // Writes x to slot pos of a doubled stereo ring and to its copy one ring further up.
@@ -86,18 +131,37 @@ private:
 
   // The sum over the odd taps below the centre of kernel[m] * (h[base + m] + h[base + L - m]).
   // Each odd tap serves the two samples at equal distance on both sides of it; the doubled
-  // ring makes every index here contiguous. oddTaps holds each odd tap twice, once per lane.
+  // ring makes every index here contiguous. oddTaps holds each odd tap four times, once per lane.
   __m128 OddTapSum(const float* ring, const float* oddTaps, int base) const
   {
     const float* near = ring + 2 * (base + 1);
     const float* far = ring + 2 * (base + mLastTap - 1);
-    const float* const end = oddTaps + mLatency;
+    const float* const end = oddTaps + 2 * mLatency;
     __m128 sum = _mm_setzero_ps();
     // Unrolled: the sum is one chain of additions anyway, and the loop control would otherwise
     // cost as much as the arithmetic.
 #pragma GCC unroll 4
-    for (const float* k = oddTaps; k != end; k += 2, near += 4, far -= 4)
+    for (const float* k = oddTaps; k != end; k += 4, near += 4, far -= 4)
       sum = _mm_add_ps(sum, _mm_mul_ps(LoadPair(k), _mm_add_ps(LoadPair(near), LoadPair(far))));
+    return sum;
+  }
+
+  // The same sum for two bases at once, the first in the low half.
+  __m128 OddTapSumTwice(const float* ring, const float* oddTaps, int baseA, int baseB) const
+  {
+    const float* nearA = ring + 2 * (baseA + 1);
+    const float* farA = ring + 2 * (baseA + mLastTap - 1);
+    // The second base's slots, as a distance from the first's.
+    const std::ptrdiff_t toB = 2 * (baseB - baseA);
+    const float* const end = oddTaps + 2 * mLatency;
+    __m128 sum = _mm_setzero_ps();
+#pragma GCC unroll 4
+    for (const float* k = oddTaps; k != end; k += 4, nearA += 4, farA -= 4)
+    {
+      const __m128 near = _mm_loadh_pi(LoadPair(nearA), reinterpret_cast<const __m64*>(nearA + toB));
+      const __m128 far = _mm_loadh_pi(LoadPair(farA), reinterpret_cast<const __m64*>(farA + toB));
+      sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(k), _mm_add_ps(near, far)));
+    }
     return sum;
   }
 
@@ -130,7 +194,7 @@ private:
     outR = Right(out);
   }
 
-  // Doubled rings of left-right pairs, and the odd taps of each kernel as pairs.
+  // Doubled rings of left-right pairs, and the odd taps of each kernel, four of each.
   std::vector<float> mUpRing;
   std::vector<float> mDownRing;
   std::vector<float> mUpOddTaps;
