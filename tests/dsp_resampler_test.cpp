@@ -311,3 +311,61 @@ TEST(Resampler, StereoEqualsMonoPerChannel)
   }
 }
 } // namespace
+
+class ResamplerTwice : public ::testing::TestWithParam<int>
+{
+};
+
+// Two stereo calls at once equal, bit for bit, the same two calls in turn on a twin: single and
+// double steps mixed at random so that both meet the ring's wrap at every offset.
+TEST_P(ResamplerTwice, EqualsTwoCallsInTurn)
+{
+  const int n = GetParam();
+  const unsigned seed = kSeed + 10u + static_cast<unsigned>(n);
+  SCOPED_TRACE(::testing::Message() << "seed " << seed << " order " << n);
+  Resampler twice;
+  Resampler inTurn;
+  twice.SetUpResampler(n);
+  inTurn.SetUpResampler(n);
+  const std::size_t steps = static_cast<std::size_t>(6 * (4 * n + 1) + 40);
+  const std::vector<float> in = Noise(12 * steps, seed);
+  std::mt19937 pick(seed);
+  std::bernoulli_distribution pairStep(0.6);
+  std::size_t k = 0;
+  for (std::size_t step = 0; step < steps; ++step)
+  {
+    SCOPED_TRACE(::testing::Message() << "step " << step);
+    const float* x = &in[12 * step];
+    if (!pairStep(pick))
+    {
+      float got[6] = {}, expect[6] = {};
+      twice.Upsample2(x[0], x[1], got[0], got[1], got[2], got[3]);
+      inTurn.Upsample2(x[0], x[1], expect[0], expect[1], expect[2], expect[3]);
+      twice.Dwnsample2(x[2], x[3], x[4], x[5], got[4], got[5]);
+      inTurn.Dwnsample2(x[2], x[3], x[4], x[5], expect[4], expect[5]);
+      ASSERT_EQ(std::vector<float>(got, got + 6), std::vector<float>(expect, expect + 6)) << "single call";
+      ++k;
+      continue;
+    }
+    float out1[4] = {}, out2[4] = {};
+    twice.Upsample2Twice(x, out1, out2);
+    std::vector<float> expect(8);
+    inTurn.Upsample2(x[0], x[1], expect[0], expect[1], expect[4], expect[5]);
+    inTurn.Upsample2(x[2], x[3], expect[2], expect[3], expect[6], expect[7]);
+    std::vector<float> got(out1, out1 + 4);
+    got.insert(got.end(), out2, out2 + 4);
+    ASSERT_EQ(got, expect) << "upsampling";
+
+    float y[4] = {};
+    twice.Dwnsample2Twice(x + 4, x + 8, y);
+    std::vector<float> expectY(4);
+    inTurn.Dwnsample2(x[4], x[5], x[8], x[9], expectY[0], expectY[1]);
+    inTurn.Dwnsample2(x[6], x[7], x[10], x[11], expectY[2], expectY[3]);
+    ASSERT_EQ(std::vector<float>(y, y + 4), expectY) << "downsampling";
+    k += 2;
+  }
+  // Enough calls that every position has wrapped several times.
+  EXPECT_GT(k, static_cast<std::size_t>(4 * (4 * n + 1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, ResamplerTwice, ::testing::Values(1, 2, 3, 5, 20));
