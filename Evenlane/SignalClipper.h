@@ -1,6 +1,7 @@
 #pragma once
 #include <cfloat>
 #include <cmath>
+#include <emmintrin.h>
 
 // The output clipper's pieces, applied at twice the sample rate.
 
@@ -8,7 +9,10 @@
 inline float SignalClipCurve(float v)
 {
   const float s = sqrtf(tanhf(v * v));
-  return v < 0.0f ? -s : s;
+  // -s is s with the sign bit flipped; flipping it by a mask instead of a branch, since the
+  // signs of audio samples are as good as random and the branch would mispredict half the time.
+  const __m128 flip = _mm_and_ps(_mm_cmplt_ss(_mm_set_ss(v), _mm_setzero_ps()), _mm_set_ss(-0.0f));
+  return _mm_cvtss_f32(_mm_xor_ps(_mm_set_ss(s), flip));
 }
 
 // Clamps to [-1, 1] as |u + 0.5| - |u - 0.5| with u = y / 2.
