@@ -210,6 +210,28 @@ void Evenlane::ProcessFrames(int nFrames)
   {
     const int count = std::min(kChunkFrames, nFrames - first);
 
+    // G10 to G12 of frame k: the monitor, then bypass, which wins; write (a mono output has the
+    // left only). A frame that does not clip takes them right after its mix.
+    const auto writeOut = [&](int k) {
+      float outSampleL = c.outL[k];
+      float outSampleR = c.outR[k];
+      if (s.scMon)
+      {
+        outSampleL = c.filtL[k];
+        outSampleR = c.filtR[k];
+      }
+      if (s.plugBypass)
+      {
+        outSampleL = c.bypassL[k];
+        outSampleR = c.bypassR[k];
+      }
+      mOutL[first + k] = static_cast<double>(outSampleL);
+      if (stereo)
+        mOutR[first + k] = static_cast<double>(outSampleR);
+      c.outL[k] = outSampleL;
+      c.outR[k] = outSampleR;
+    };
+
     // S1 to S15: input, delays, trim, side-chain filter, detectors and envelopes.
     for (int k = 0; k < count; ++k)
     {
@@ -348,6 +370,8 @@ void Evenlane::ProcessFrames(int nFrames)
         c.x[2 * k] = mixL * ceilingInv;
         c.x[2 * k + 1] = mixR * ceilingInv;
       }
+      else
+        writeOut(k);
     }
 
     // G8, G9: the clipper replaces the compensated output where it is on: up-sampling, the
@@ -411,28 +435,13 @@ void Evenlane::ProcessFrames(int nFrames)
         clampOut(k, y[0], y[1]);
     }
 
-    // G10 to G12: the monitor, then bypass, which wins; write (a mono output has the left only).
-    for (int k = 0; k < count; ++k)
-    {
-      refresh();
-      float outSampleL = c.outL[k];
-      float outSampleR = c.outR[k];
-      if (s.scMon)
+    // G10 to G12 of the frames that clip.
+    for (int k = 0; anyClip && k < count; ++k)
+      if (c.clip[k])
       {
-        outSampleL = c.filtL[k];
-        outSampleR = c.filtR[k];
+        refresh();
+        writeOut(k);
       }
-      if (s.plugBypass)
-      {
-        outSampleL = c.bypassL[k];
-        outSampleR = c.bypassR[k];
-      }
-      mOutL[first + k] = static_cast<double>(outSampleL);
-      if (stereo)
-        mOutR[first + k] = static_cast<double>(outSampleR);
-      c.outL[k] = outSampleL;
-      c.outR[k] = outSampleR;
-    }
 
     // The values of the last sample stay in the members.
     const int last = count - 1;
