@@ -185,9 +185,14 @@ void Evenlane::ProcessFrames(int nFrames)
   // first compares the change count, and only a moved count reads them all again.
   unsigned seenVersion = mParamVersion.load(std::memory_order_acquire);
   FrameSettings s = ReadFrameSettings();
+  // The slopes and release coefficients as the registers of both sets, made once per change.
+  SignalPair slopes = _mm_setzero_ps(), fastCoef = _mm_setzero_ps(), slowCoef = _mm_setzero_ps();
   const auto plan = [&] {
     computer1.Plan(s.ratioSlope1, s.maxGainLog1, s.maxAttnLog1);
     computer2.Plan(s.ratioSlope2, s.maxGainLog2, s.maxAttnLog2);
+    slopes = SignalPairOf(s.ratioSlope1, s.ratioSlope2);
+    fastCoef = _mm_set1_ps(s.relFastCoef);
+    slowCoef = _mm_set1_ps(s.relSlowCoef);
   };
   plan();
   const auto refresh = [&] {
@@ -309,8 +314,7 @@ void Evenlane::ProcessFrames(int nFrames)
     for (int k = 0; k < count; ++k)
     {
       refresh();
-      c.slope[k][0] = s.ratioSlope1;
-      c.slope[k][1] = s.ratioSlope2;
+      SignalPairStore(c.slope[k], slopes);
       c.g[k][0] = computer1.PlannedGain(c.env[k][0]);
       c.g[k][1] = computer2.PlannedGain(c.env[k][1]);
     }
@@ -322,8 +326,6 @@ void Evenlane::ProcessFrames(int nFrames)
       refresh();
       const SignalPair slope = SignalPairLoad(c.slope[k]);
       const SignalPair g = SignalPairLoad(c.g[k]);
-      const SignalPair fastCoef = _mm_set1_ps(s.relFastCoef);
-      const SignalPair slowCoef = _mm_set1_ps(s.relSlowCoef);
       lag = SignalLagGain2(lag, g, slope, fastCoef, slowCoef);
 
       const int mode = c.mode[k];
