@@ -185,11 +185,14 @@ void Evenlane::ProcessFrames(int nFrames)
   // first compares the change count, and only a moved count reads them all again.
   unsigned seenVersion = mParamVersion.load(std::memory_order_acquire);
   FrameSettings s = ReadFrameSettings();
-  // The slopes and release coefficients as the registers of both sets, made once per change.
-  SignalPair slopes = _mm_setzero_ps(), fastCoef = _mm_setzero_ps(), slowCoef = _mm_setzero_ps();
+  // The threshold scales, slopes and release coefficients as the registers of both sets, made
+  // once per change.
+  SignalPair threshScales = _mm_setzero_ps(), slopes = _mm_setzero_ps();
+  SignalPair fastCoef = _mm_setzero_ps(), slowCoef = _mm_setzero_ps();
   const auto plan = [&] {
     computer1.Plan(s.ratioSlope1, s.maxGainLog1, s.maxAttnLog1);
     computer2.Plan(s.ratioSlope2, s.maxGainLog2, s.maxAttnLog2);
+    threshScales = SignalPairOf(s.threshScale1, s.threshScale2);
     slopes = SignalPairOf(s.ratioSlope1, s.ratioSlope2);
     fastCoef = _mm_set1_ps(s.relFastCoef);
     slowCoef = _mm_set1_ps(s.relSlowCoef);
@@ -285,7 +288,7 @@ void Evenlane::ProcessFrames(int nFrames)
       }
 
       const bool rms = s.detectorRMS;
-      det = Rectify2(SignalPairOf(det1 * s.threshScale1, det2 * s.threshScale2), rms);
+      det = Rectify2(_mm_mul_ps(SignalPairOf(det1, det2), threshScales), rms);
 
       float* slot = mWindowBuf[windowPos];
       const SignalPair out = SignalPairLoad(slot);
