@@ -185,10 +185,11 @@ void Evenlane::ProcessFrames(int nFrames)
   // first compares the change count, and only a moved count reads them all again.
   unsigned seenVersion = mParamVersion.load(std::memory_order_acquire);
   FrameSettings s = ReadFrameSettings();
-  // The threshold scales, slopes and release coefficients as the registers of both sets, made
-  // once per change.
+  // The threshold scales, slopes and release coefficients as the registers of both sets, and
+  // the mix gains for both channels, made once per change.
   SignalPair threshScales = _mm_setzero_ps(), slopes = _mm_setzero_ps();
   SignalPair fastCoef = _mm_setzero_ps(), slowCoef = _mm_setzero_ps();
+  SignalPair dryGain = _mm_setzero_ps(), wetGain = _mm_setzero_ps(), outTrimGain = _mm_setzero_ps();
   const auto plan = [&] {
     computer1.Plan(s.ratioSlope1, s.maxGainLog1, s.maxAttnLog1);
     computer2.Plan(s.ratioSlope2, s.maxGainLog2, s.maxAttnLog2);
@@ -196,6 +197,9 @@ void Evenlane::ProcessFrames(int nFrames)
     slopes = SignalPairOf(s.ratioSlope1, s.ratioSlope2);
     fastCoef = _mm_set1_ps(s.relFastCoef);
     slowCoef = _mm_set1_ps(s.relSlowCoef);
+    dryGain = _mm_set1_ps(s.dryGain);
+    wetGain = _mm_set1_ps(s.wetGain);
+    outTrimGain = _mm_set1_ps(s.outputTrimGain);
   };
   plan();
   const auto refresh = [&] {
@@ -333,35 +337,27 @@ void Evenlane::ProcessFrames(int nFrames)
 
       const int mode = c.mode[k];
       gain = SignalFinalGain2(g, mode == kModeAveLink ? SignalLinkedLagGain2(lag, slope) : lag, slope);
-      const float gain1 = SignalPairFirst(gain);
-      const float gain2 = SignalPairSecond(gain);
 
-      const float delayedL = c.delayedL[k];
-      const float delayedR = c.delayedR[k];
-      float wetL, wetR;
-      if (mode == kModePeakLink)
+      // From here to the mix the two channels sit side by side, left in lane 0.
+      const SignalPair delayed = SignalPairOf(c.delayedL[k], c.delayedR[k]);
+      SignalPair wetIn;
+      if (mode == kModeMidSide)
       {
-        wetL = delayedL * gain1;
-        wetR = gain1 * delayedR;
-      }
-      else if (mode == kModeMidSide)
-      {
-        const float mid = ((delayedL + delayedR) * 0.5f) * gain1;
-        const float side = ((delayedL - delayedR) * 0.5f) * gain2;
-        wetL = mid + side;
-        wetR = mid - side;
+        const float delayedL = c.delayedL[k];
+        const float delayedR = c.delayedR[k];
+        const float mid = ((delayedL + delayedR) * 0.5f) * SignalPairFirst(gain);
+        const float side = ((delayedL - delayedR) * 0.5f) * SignalPairSecond(gain);
+        wetIn = SignalPairOf(mid + side, mid - side);
       }
       else
       {
-        wetL = gain1 * delayedL;
-        wetR = gain2 * delayedR;
+        // Peak link applies the gain of set 1 to both channels.
+        wetIn = _mm_mul_ps(delayed, mode == kModePeakLink ? _mm_shuffle_ps(gain, gain, 0) : gain);
       }
-
-      const float dry = s.dryGain;
-      const float wet = s.wetGain;
-      const float outTrim = s.outputTrimGain;
-      const float mixL = (delayedL * dry + wetL * wet) * outTrim;
-      const float mixR = (delayedR * dry + wetR * wet) * outTrim;
+      const SignalPair dryWet = _mm_add_ps(_mm_mul_ps(delayed, dryGain), _mm_mul_ps(wetIn, wetGain));
+      const SignalPair mix = _mm_mul_ps(dryWet, outTrimGain);
+      const float mixL = SignalPairFirst(mix);
+      const float mixR = SignalPairSecond(mix);
 
       // The compensation delay runs every sample, so switching the clipper keeps the timing.
       clipCompDelay.Process2(mixL, mixR, c.outL[k], c.outR[k]);
@@ -372,8 +368,7 @@ void Evenlane::ProcessFrames(int nFrames)
       {
         c.ceiling[k] = s.oclLevelGain;
         const float ceilingInv = s.oclLevelInv;
-        c.x[2 * k] = mixL * ceilingInv;
-        c.x[2 * k + 1] = mixR * ceilingInv;
+        SignalPairStore(c.x + 2 * k, _mm_mul_ps(mix, _mm_set1_ps(ceilingInv)));
       }
       else
         writeOut(k);
