@@ -45,8 +45,7 @@ SignalPair FollowEnvelope2(SignalPair env, SignalPair level, SignalPair riseCoef
 }
 
 // The exact sums of the first length pairs of the window, each set in one accumulator in index
-// order. Rare (once every
-// N + 1 samples), so kept out of line and out of the way of the frame loop.
+// order. Rare (once every N + 1 samples), so kept out of line, out of the way of the frame loop.
 [[gnu::noinline]] SignalPair SumWindow(const float (*window)[2], int length)
 {
   SignalPair sum = _mm_setzero_ps();
