@@ -2,6 +2,8 @@
 # make demo : install what is missing, build, render a demo through factory presets
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# The editor's window tests need an X display: the tests run under a virtual one.
+XVFB := xvfb-run -a -s "-screen 0 1280x1024x24"
 
 .PHONY: deps test test-plain test-asan test-tsan bench clean
 
@@ -15,13 +17,13 @@ test: deps test-plain test-asan test-tsan
 test-plain:
 	cmake -S . -B build/plain -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 	cmake --build build/plain -j $(JOBS)
-	ctest --test-dir build/plain --output-on-failure -j $(JOBS)
+	$(XVFB) ctest --test-dir build/plain --output-on-failure -j $(JOBS)
 
 test-asan:
 	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DEVENLANE_SANITIZE=address $(CMAKE_FLAGS)
 	cmake --build build/asan -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --test-dir build/asan --output-on-failure -j $(JOBS)
+	  $(XVFB) ctest --test-dir build/asan --output-on-failure -j $(JOBS)
 
 test-tsan:
 	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEVENLANE_SANITIZE=thread $(CMAKE_FLAGS)

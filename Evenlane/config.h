@@ -47,7 +47,7 @@
 #define AAX_DOES_AUDIOSUITE 1
 
 #define DEFAULT_FONT "Poppins-Medium"
-#define DEFAULT_FONT_SIZE 17.f
+#define DEFAULT_TEXT_SIZE 17
 
 // Four-character codes are big-endian numbers; the factory and the AAX description rely on it.
 static_assert(PLUG_UNIQUE_ID == 0x64657A69, "product code must spell 'dezi'");

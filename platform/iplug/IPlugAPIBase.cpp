@@ -1,5 +1,7 @@
 #include "IPlugAPIBase.h"
 
+#include "IGraphics.h"
+
 namespace iplug
 {
 
@@ -43,6 +45,21 @@ void IPlugAPIBase::OnTimer()
     }
   }
   OnIdle();
+}
+
+void IPlugAPIBase::OnUITick()
+{
+  if (igraphics::IGraphics* pGraphics = GetUI())
+    pGraphics->ProcessEvents();
+  const auto now = std::chrono::steady_clock::now();
+  if (now - mLastIdle >= std::chrono::milliseconds(IDLE_TIMER_RATE_MS))
+  {
+    mLastIdle = now;
+    OnTimer();
+  }
+  // The idle timer may have closed or changed the editor.
+  if (igraphics::IGraphics* pGraphics = GetUI())
+    pGraphics->OnDisplayTimer();
 }
 
 void IPlugAPIBase::SetParameterValue(int paramIdx, double normalizedValue)

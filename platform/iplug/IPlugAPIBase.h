@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -51,6 +52,15 @@ public:
   void SetParameterValue(int paramIdx, double normalizedValue);
   // Tells the host that the plug-in changed a parameter; the format overrides it.
   virtual void InformHostOfParamChange(int paramIdx, double normalizedValue);
+  // Tell the host that a gesture on a parameter begins and ends; the format overrides them.
+  virtual void BeginInformHostOfParamChange(int) {}
+  virtual void EndInformHostOfParamChange(int) {}
+  void BeginInformHostOfParamChangeFromUI(int paramIdx) override { BeginInformHostOfParamChange(paramIdx); }
+  void EndInformHostOfParamChangeFromUI(int paramIdx) override { EndInformHostOfParamChange(paramIdx); }
+
+  // The user-interface loop's tick, as often as the loop likes: the open editor's window events,
+  // the idle timer when IDLE_TIMER_RATE_MS have passed, then a redraw when a frame is due.
+  void OnUITick();
 
   void SendParameterValueFromUI(int paramIdx, double normalizedValue) override;
   void SendParameterValueFromDelegate(int paramIdx, double value, bool normalized) override;
@@ -82,6 +92,7 @@ private:
   bool mHasUI;
   bool mHostResize;
   std::thread::id mUIThread;
+  std::chrono::steady_clock::time_point mLastIdle;
   std::unique_ptr<PendingPush[]> mPendingPushes;
 };
 

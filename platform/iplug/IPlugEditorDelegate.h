@@ -39,6 +39,11 @@ public:
   // Editor edit: store the value, then OnParamChangeUI.
   virtual void SendParameterValueFromUI(int paramIdx, double normalizedValue);
   void SendCurrentParamValuesFromDelegate();
+  // The editor's gesture on a parameter begins and ends; the format tells the host.
+  virtual void BeginInformHostOfParamChangeFromUI(int) {}
+  virtual void EndInformHostOfParamChangeFromUI(int) {}
+  // The editor asks for a new size in pixels; true when the host took it.
+  virtual bool EditorResizeFromUI(int, int, bool) { return false; }
 
   void SetEditorSize(int width, int height);
   // The smaller of each pair of limits becomes the minimum.

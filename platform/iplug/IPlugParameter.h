@@ -126,6 +126,8 @@ public:
   double Constrain(double value) const;
   double ToNormalized(double value) const;
   double FromNormalized(double normalizedValue) const;
+  // The normalised position of the value that n maps to: n snapped to a step.
+  double ConstrainNormalized(double normalizedValue) const { return ToNormalized(FromNormalized(normalizedValue)); }
 
   void Set(double value) { mValue.store(Constrain(value)); }
   void SetNormalized(double normalizedValue) { Set(FromNormalized(normalizedValue)); }

@@ -1,0 +1,97 @@
+#include "IGraphicsEditorDelegate.h"
+
+#include "IGraphics.h"
+
+namespace iplug
+{
+namespace igraphics
+{
+
+IGEditorDelegate::IGEditorDelegate(int nParams)
+: IEditorDelegate(nParams)
+{
+}
+
+// The context's controls call back into this delegate while they go, so the context is deleted
+// while the delegate is whole.
+IGEditorDelegate::~IGEditorDelegate() { mGraphics.reset(); }
+
+IGraphics* IGEditorDelegate::CreateGraphics() { return mMakeGraphicsFunc ? mMakeGraphicsFunc() : nullptr; }
+
+void IGEditorDelegate::LayoutUI(IGraphics* pGraphics)
+{
+  if (mLayoutFunc)
+    mLayoutFunc(pGraphics);
+}
+
+bool IGEditorDelegate::OpenGraphics(void* pParent, bool withWindow, void*& pView)
+{
+  pView = nullptr;
+  if (mGraphics)
+    return false;
+  mGraphics.reset(CreateGraphics());
+  if (!mGraphics)
+    return false;
+  if (mLastWidth > 0 && mLastHeight > 0 && mLastScale > 0.0f)
+    mGraphics->Resize(mLastWidth, mLastHeight, mLastScale, false);
+  if (withWindow)
+  {
+    pView = mGraphics->OpenWindow(pParent);
+    if (!pView)
+    {
+      mGraphics.reset();
+      return false;
+    }
+  }
+  LayoutUI(mGraphics.get());
+  mGraphics->SetAllControlsDirty();
+  OnUIOpen();
+  return true;
+}
+
+void* IGEditorDelegate::OpenWindow(void* pParent)
+{
+  void* pView = nullptr;
+  OpenGraphics(pParent, true, pView);
+  return pView;
+}
+
+bool IGEditorDelegate::OpenHeadless()
+{
+  void* pView = nullptr;
+  return OpenGraphics(nullptr, false, pView);
+}
+
+void IGEditorDelegate::CloseWindow()
+{
+  if (!mGraphics)
+    return;
+  mLastWidth = mGraphics->Width();
+  mLastHeight = mGraphics->Height();
+  mLastScale = mGraphics->GetDrawScale();
+  mGraphics->CloseWindow();
+  mGraphics.reset();
+}
+
+void IGEditorDelegate::SendParameterValueFromDelegate(int paramIdx, double value, bool normalized)
+{
+  if (mGraphics && paramIdx >= 0 && paramIdx < NParams())
+  {
+    const double normalizedValue = normalized ? value : GetParam(paramIdx)->ToNormalized(value);
+    mGraphics->ForControlWithParam(paramIdx, [&](IControl& control) {
+      control.SetValueFromDelegate(normalizedValue, control.LinkedToParam(paramIdx));
+    });
+  }
+  IEditorDelegate::SendParameterValueFromDelegate(paramIdx, value, normalized);
+}
+
+void IGEditorDelegate::SendControlValueFromDelegate(int ctrlTag, double normalizedValue)
+{
+  if (!mGraphics)
+    return;
+  if (IControl* pControl = mGraphics->GetControlWithTag(ctrlTag))
+    pControl->SetValueFromDelegate(normalizedValue);
+}
+
+} // namespace igraphics
+} // namespace iplug
