@@ -1,5 +1,6 @@
 #include "Evenlane.h"
 #include "IPlug_include_in_plug_src.h"
+#include "IGraphics_include_in_plug_src.h"
 
 #include <cmath>
 #include <limits>
@@ -15,9 +16,6 @@ namespace
 // Unit argument of every parameter: the framework's custom unit.
 constexpr IParam::EParamUnit kUnit = IParam::kUnitCustom;
 
-// The pairs of detector set 1 and set 2 lie at fixed distances in EParams.
-constexpr int kSet1ToSet2 = kThresh1 - kThresh2;
-constexpr int kSet2ToLink = kThreshLink - kThresh2;
 
 // A rate the reset can work with: above zero, with a single-precision copy,
 // and small enough that the clip hold time, a sixth of it in samples, fits an
@@ -69,7 +67,8 @@ Evenlane::Evenlane(const InstanceInfo& info)
   GetParam(kOCL)->InitEnum("OCL", 0, 2, "", 0, "", "Off", "On");
   GetParam(kOCLLevel)->InitDouble("OCL Level", mOCLLevel, -20., -0.1, 0.1, "dB", 0, "", IParam::ShapeLinear(), kUnit);
 
-  // The editor's graphics-factory and layout functions come with the editor.
+  mMakeGraphicsFunc = [this]() { return igraphics::MakeGraphics(*this, PLUG_WIDTH, PLUG_HEIGHT, PLUG_FPS, 1.0f); };
+  mLayoutFunc = [this](igraphics::IGraphics* pGraphics) { LayoutEditor(pGraphics); };
 
   mSCFilter = std::make_unique<HPLPFilter2>();
   mBypassDelay = std::make_unique<FIRDelayComp2>();
@@ -393,20 +392,6 @@ void Evenlane::UpdateReturnCoefficients()
   const float p = 44100.0f / mFs;
   mRelFastCoef = powf(fastBase, p);
   mRelSlowCoef = powf(slowBase, p);
-}
-
-void Evenlane::OnParamChangeUI(int, EParamSource)
-{
-  // Control states follow the parameters only once an editor has been laid out.
-  if (!GetUI() || !mLayoutDone)
-    return;
-}
-
-void Evenlane::OnIdle()
-{
-  // The meters are refreshed only while an editor is open; the flag keeps its state until then.
-  if (!GetUI() || !mMeterReady.load(std::memory_order_acquire))
-    return;
 }
 
 void Evenlane::OnReset()

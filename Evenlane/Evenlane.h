@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "IPlug_include_in_plug_hdr.h"
+#include "IGraphics_include_in_plug_hdr.h"
 #include "RelaxedAtomic.h"
 
 class HPLPFilter2;
@@ -40,6 +41,11 @@ enum EParams
   kOCLLevel,
   kNumParams
 };
+
+// The pairs of detector set 1 and set 2, and each set-2 parameter and its link, lie at fixed
+// distances in EParams.
+constexpr int kSet1ToSet2 = kThresh1 - kThresh2;
+constexpr int kSet2ToLink = kThreshLink - kThresh2;
 
 // The items of "Mode".
 enum EStereoMode
@@ -180,6 +186,8 @@ protected:
   bool mLayoutDone = false;
 
 private:
+  // User-interface thread: fills a new editor context, then sets mLayoutDone.
+  void LayoutEditor(iplug::igraphics::IGraphics* pGraphics);
   // The link flag of the pair whose set-2 parameter is set2Idx.
   RelaxedAtomic<bool>& LinkFlag(int set2Idx);
   // The set-1 or set-2 members of one parameter of the detector sets, from its value.

@@ -34,6 +34,7 @@
 #define PLUG_MAX_HEIGHT 446
 #define PLUG_FPS 60
 #define PLUG_SHARED_RESOURCES 0
+#define SHARED_RESOURCES_SUBPATH "Evenlane"
 #define PLUG_HOST_RESIZE 0
 
 #define VST3_SUBCATEGORY "Fx|Dynamics"

@@ -4,6 +4,20 @@
 
 #include "mutex.h"
 
+#if defined AAX_API
+  #include "windows.h"
+
+// The module's instance handle, which the DLL entry point receives (the same at every call) and
+// the editor reads to find its resources.
+HINSTANCE gHINSTANCE = nullptr;
+
+BOOL WINAPI DllMain(HINSTANCE hDllInst, DWORD, LPVOID)
+{
+  gHINSTANCE = hDllInst;
+  return 1;
+}
+#endif
+
 namespace iplug
 {
 
