@@ -187,7 +187,7 @@ void DrawMeterLabels(cairo_t* cr, const Typeface& font) {
   DrawText(cr, font, "SET 1", kCaptionSize, 198, kRowTops[0] + kBarHeight / 2, Align::kRight);
   DrawText(cr, font, "SET 2", kCaptionSize, 198, kRowTops[1] + kBarHeight / 2, Align::kRight);
   SetColour(cr, kClip);
-  DrawText(cr, font, "CLIP L/R", kCaptionSize, 190, kStripTop + kStripHeight / 2, Align::kRight);
+  DrawText(cr, font, "CLIP L/R", kCaptionSize, 186, kStripTop + kStripHeight / 2, Align::kRight);
   // Which way the bars grow from 0 dB.
   const double y = 164;
   SetColour(cr, kCut);
