@@ -31,7 +31,7 @@ inline Config EditorConfig()
 }
 
 // Flat colour of frame k (1-based) of a strip: distinct per frame, opaque.
-inline IColor FrameColor(int k) { return IColor(255, (k * 37) % 256, (k * 91 + 60) % 256, (255 - k * 13) % 256); }
+inline IColor FrameColor(int k) { return IColor(255, (k * 37) % 256, (k * 91 + 60) % 256, (255 + 256 * 8 - k * 13) % 256); }
 
 // Reads the pixel at (x, y) of an RGB24 or ARGB32 image.
 inline IColor PixelAt(cairo_surface_t* surface, int x, int y)

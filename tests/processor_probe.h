@@ -83,6 +83,10 @@ public:
   using Evenlane::mMaxGainLog2;
   using Evenlane::mMean1;
   using Evenlane::mMean2;
+  using Evenlane::mMeterClipL;
+  using Evenlane::mMeterClipR;
+  using Evenlane::mMeterGain1;
+  using Evenlane::mMeterGain2;
   using Evenlane::mMeterReady;
   using Evenlane::mMeterScale;
   using Evenlane::mMode;

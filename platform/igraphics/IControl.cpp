@@ -162,6 +162,8 @@ void IControl::OnMouseDblClick(float x, float y, const IMouseMod&) { SetValueToD
 
 void IControl::OnMouseOver(float, float, const IMouseMod&)
 {
+  if (mMouseIsOver)
+    return;
   mMouseIsOver = true;
   SetDirty(false);
 }

@@ -22,10 +22,13 @@ namespace iplug
 namespace igraphics
 {
 
-// A registered font: its Cairo face, which owns the FreeType face and its bytes.
+// A registered font: its Cairo face, which owns the FreeType face and its bytes. A text size is the
+// height from the font's descender to its ascender, as the framework's font rasteriser takes it,
+// so the em is that size times emPerSize.
 struct FontFace
 {
   cairo_font_face_t* face = nullptr;
+  double emPerSize = 1.0;
   ~FontFace()
   {
     if (face)
@@ -282,6 +285,10 @@ bool IGraphics::LoadFont(const char* fontID, const void* pData, int dataSize)
   pFaceData.release();
   auto pFont = std::make_shared<FontFace>();
   pFont->face = face;
+  const FT_Face ftFace = static_cast<FaceData*>(cairo_font_face_get_user_data(face, &kFaceDataKey))->ftFace;
+  const double height = static_cast<double>(ftFace->ascender) - static_cast<double>(ftFace->descender);
+  if (height > 0.0)
+    pFont->emPerSize = static_cast<double>(ftFace->units_per_EM) / height;
   mFonts[fontID] = pFont;
   return true;
 }
@@ -301,7 +308,7 @@ bool IGraphics::SetCairoFont(cairo_t* cr, const IText& text) const
     return false;
   }
   cairo_set_font_face(cr, pFont->face);
-  cairo_set_font_size(cr, text.mSize);
+  cairo_set_font_size(cr, text.mSize * pFont->emPerSize);
   return true;
 }
 

@@ -13,7 +13,10 @@ using Plugin = IPlugVST3;
 }
 #elif defined AAX_API
   #include "IPlugAAX.h"
+  #include "windows.h"
   #define BUNDLE_ID ""
+// The module's instance handle, stored by its DLL entry point (IPlug_include_in_plug_src.h).
+extern HINSTANCE gHINSTANCE;
 namespace iplug
 {
 using Plugin = IPlugAAX;
