@@ -32,8 +32,9 @@ test-tsan:
 
 bench: deps
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DEVENLANE_BENCH=ON $(CMAKE_FLAGS)
-	cmake --build build/bench -j $(JOBS) --target evenlane_bench
+	cmake --build build/bench -j $(JOBS) --target evenlane_bench evenlane_editor_bench
 	build/bench/bench/evenlane_bench
+	build/bench/bench/evenlane_editor_bench
 
 clean:
 	rm -rf build
