@@ -154,6 +154,9 @@ public:
   // Draws what is dirty, then writes the image as PNG; false with a message on failure.
   bool WritePNG(const char* path, std::string& error);
 
+  // Draws the control nowhere, collecting the texts and film-strip frames it would draw.
+  void CaptureDraw(IControl& control, std::vector<std::string>& texts, std::vector<int>& frames);
+
   // Drawing calls for controls, in points.
   void DrawBitmap(const IBitmap& bitmap, const IRECT& bounds, int frame = 1, const IBlend* pBlend = nullptr);
   // The part of the bitmap from (srcX, srcY) in points that fills bounds.
@@ -234,6 +237,8 @@ private:
   cairo_t* mMeasureCairo = nullptr;
   bool mRedrawAll = true;
   IControl* mDrawingControl = nullptr;
+  std::vector<std::string>* mCapturedTexts = nullptr;
+  std::vector<int>* mCapturedFrames = nullptr;
   std::chrono::steady_clock::time_point mLastFrame;
   IRECT mDrawingPainted;
 };

@@ -361,6 +361,8 @@ void IGraphics::DrawBitmap(const IBitmap& bitmap, const IRECT& bounds, int frame
   if (!bitmap.IsValid())
     return;
   frame = std::clamp(frame, 1, bitmap.N());
+  if (mCapturedFrames)
+    mCapturedFrames->push_back(frame);
   int srcX = 0;
   int srcY = 0;
   if (bitmap.GetFramesAreHorizontal())
@@ -404,6 +406,8 @@ void IGraphics::DrawBitmap(const IBitmap& bitmap, const IRECT& bounds, int srcX,
 
 void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds, const IBlend* pBlend)
 {
+  if (mCapturedTexts && str)
+    mCapturedTexts->push_back(str);
   if (!str || !*str || !mCairo || !SetCairoFont(mCairo, text))
     return;
   cairo_text_extents_t extents;
@@ -549,6 +553,20 @@ void IGraphics::DrawControl(IControl& control)
   control.Draw(*this);
   control.SetPaintedRECT(mDrawingPainted);
   mDrawingControl = nullptr;
+}
+
+void IGraphics::CaptureDraw(IControl& control, std::vector<std::string>& texts, std::vector<int>& frames)
+{
+  EnsureSurface();
+  mCapturedTexts = &texts;
+  mCapturedFrames = &frames;
+  cairo_save(mCairo);
+  cairo_rectangle(mCairo, 0.0, 0.0, 0.0, 0.0);
+  cairo_clip(mCairo);
+  DrawControl(control);
+  cairo_restore(mCairo);
+  mCapturedTexts = nullptr;
+  mCapturedFrames = nullptr;
 }
 
 std::vector<IRECT> IGraphics::Draw()

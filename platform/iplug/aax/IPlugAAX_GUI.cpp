@@ -1,5 +1,9 @@
 #include "IPlugAAX_GUI.h"
 
+#include "IGraphics.h"
+#include "IPlugAAX.h"
+#include "IPlugEditorInspector.h"
+
 namespace iplug
 {
 AAX_IEffectGUI* AAX_CALLBACK AAX_CEffectGUI_IPLUG::Create()
@@ -7,11 +11,64 @@ AAX_IEffectGUI* AAX_CALLBACK AAX_CEffectGUI_IPLUG::Create()
   return new AAX_CEffectGUI_IPLUG;
 }
 
+AAX_CEffectGUI_IPLUG::~AAX_CEffectGUI_IPLUG()
+{
+  if (mPlug)
+    mPlug->CloseWindow();
+}
+
 AAX_Result AAX_CEffectGUI_IPLUG::Initialize(AAX_IEffectParameters* iParameters)
 {
   if (!iParameters)
     return AAX_ERROR_NULL_ARGUMENT;
   mParameters = iParameters;
+  mPlug = dynamic_cast<IPlugAAX*>(iParameters);
+  if (mPlug)
+    mInspector = std::make_unique<IPlugEditorInspector>(*mPlug);
   return AAX_SUCCESS;
+}
+
+AAX_Result AAX_CEffectGUI_IPLUG::SetViewContainer(AAX_IViewContainer* iViewContainer)
+{
+  if (!mPlug)
+    return AAX_ERROR_NULL_OBJECT;
+  if (!iViewContainer)
+  {
+    mPlug->CloseWindow();
+    return AAX_SUCCESS;
+  }
+  if (iViewContainer->GetType() != AAX_eViewContainer_Type_X11Window)
+    return AAX_ERROR_INVALID_ARGUMENT;
+  return mPlug->OpenWindow(iViewContainer->GetPtr()) ? AAX_SUCCESS : AAX_ERROR_NULL_OBJECT;
+}
+
+AAX_Result AAX_CEffectGUI_IPLUG::GetViewSize(AAX_Point* oEffectViewSize) const
+{
+  if (!oEffectViewSize)
+    return AAX_ERROR_NULL_ARGUMENT;
+  if (!mPlug)
+    return AAX_ERROR_NULL_OBJECT;
+  const igraphics::IGraphics* pGraphics = mPlug->GetUI();
+  oEffectViewSize->horz = static_cast<float>(pGraphics ? pGraphics->WindowWidth() : mPlug->GetEditorWidth());
+  oEffectViewSize->vert = static_cast<float>(pGraphics ? pGraphics->WindowHeight() : mPlug->GetEditorHeight());
+  return AAX_SUCCESS;
+}
+
+AAX_Result AAX_CEffectGUI_IPLUG::TimerWakeup()
+{
+  if (mPlug)
+    mPlug->OnUITick();
+  return AAX_SUCCESS;
+}
+
+ACFRESULT AAX_CEffectGUI_IPLUG::QueryInterface(acfIID inIID, void** outInterface)
+{
+  if (!outInterface)
+    return ACF_E_POINTER;
+  *outInterface = nullptr;
+  if (inIID != IID_IGraphicsInspector || !mInspector)
+    return ACF_E_NOINTERFACE;
+  *outInterface = static_cast<igraphics::IGraphicsInspector*>(mInspector.get());
+  return ACF_OK;
 }
 } // namespace iplug
