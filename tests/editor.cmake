@@ -17,3 +17,7 @@ foreach(t editor_layout_test editor_knobs_test)
   win32_embed_resources(${t}_aax ${EVENLANE_RESOURCE_FILES})
   add_dependencies(${t}_aax evenlane_resources)
 endforeach()
+
+evenlane_add_test(editor_threads_test SOURCES editor_threads_test.cpp LIBS evenlane_plugin_vst3 CONCURRENCY)
+target_compile_definitions(editor_threads_test PRIVATE EVENLANE_RESOURCE_DIR="${EVENLANE_RESOURCE_DIR}")
+add_dependencies(editor_threads_test evenlane_resources)
