@@ -1,5 +1,6 @@
 # make test : install what is missing, build, run every test (plain, ASan+UBSan, TSan)
 # make demo : install what is missing, build, render a demo through factory presets
+# make bench: the signal-path benchmark, the speed and memory of renders through the host, the editor's redraw
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # The editor's window tests need an X display: the tests run under a virtual one.
@@ -31,9 +32,10 @@ test-tsan:
 	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -j $(JOBS) -L concurrency
 
 bench: deps
+	@tools/deps.sh jq time
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DEVENLANE_BENCH=ON $(CMAKE_FLAGS)
-	cmake --build build/bench -j $(JOBS) --target evenlane_bench evenlane_editor_bench
-	build/bench/bench/evenlane_bench
+	cmake --build build/bench -j $(JOBS) --target evenlane_bench evenlane_editor_bench evenlane_stepped_noise evenlane-host
+	bench/render_figures.sh build/bench
 	build/bench/bench/evenlane_editor_bench
 
 clean:
