@@ -11,6 +11,7 @@
 #include "Command.h"
 #include "RecordingHost.h"
 #include "RegistrationReport.h"
+#include "TextUtil.h"
 
 namespace
 {
@@ -99,9 +100,9 @@ int RunAaxDescribe(int argc, char** argv)
   module->GetSDKVersion(&version);
   IACFPluginDefinition* definition = nullptr;
   const ACFRESULT registered = module->RegisterPlugin(&definition);
-  std::printf("module %s\nAAX library version 0x%08llX\nregistration: %s (%d)\n", module->Path().c_str(),
-              static_cast<unsigned long long>(version), registered == ACF_OK ? "succeeded" : "FAILED",
-              static_cast<int>(registered));
+  std::printf("module %s\nAAX library version 0x%08llX\nregistration: %s (%d)\n",
+              evenlane::host::EscapeControls(module->Path()).c_str(), static_cast<unsigned long long>(version),
+              registered == ACF_OK ? "succeeded" : "FAILED", static_cast<int>(registered));
   std::cout << std::flush;
   aaxhost::PrintRegistration(std::cout, host);
   std::cout << std::flush;

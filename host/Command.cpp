@@ -1,5 +1,7 @@
 #include "Command.h"
 
+#include "TextUtil.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -35,7 +37,7 @@ std::vector<const Command*> Commands() {
 }
 
 int Fail(const std::string& message, int exitCode) {
-  std::fprintf(stderr, "evenlane-host: %s\n", message.c_str());
+  std::fprintf(stderr, "evenlane-host: %s\n", EscapeControls(message).c_str());
   return exitCode;
 }
 

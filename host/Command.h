@@ -25,7 +25,7 @@ const Command* FindCommand(const std::string& name);
 // The commands in name order.
 std::vector<const Command*> Commands();
 
-// Prints "evenlane-host: message" on stderr and returns the exit code.
+// Prints "evenlane-host: message" on stderr, its control characters escaped, and returns the exit code.
 int Fail(const std::string& message, int exitCode = kExitFailure);
 
 } // namespace evenlane::host

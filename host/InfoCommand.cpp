@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "PluginInstance.h"
 #include "PluginModule.h"
+#include "TextUtil.h"
 
 #include <cstdio>
 
@@ -92,7 +93,7 @@ int RunInfo(const std::vector<std::string>& args) {
   Status status = PluginModule::Load(options.module.empty() ? DefaultModulePath() : options.module, module);
   if (!status.IsOk())
     return Fail(status.Message());
-  std::printf("Module  %s\n", module->Path().c_str());
+  std::printf("Module  %s\n", EscapeControls(module->Path()).c_str());
   PrintFactory(module->Factory());
   std::unique_ptr<PluginInstance> plugin;
   status = PluginInstance::Create(*module, plugin);

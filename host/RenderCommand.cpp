@@ -2,6 +2,7 @@
 
 #include "Command.h"
 #include "Render.h"
+#include "TextUtil.h"
 
 #include <cstdio>
 
@@ -19,8 +20,8 @@ int RunRender(const std::vector<std::string>& args) {
   if (!rendered.IsOk())
     return Fail(rendered.Message());
   for (const std::string& note : result.notes)
-    std::printf("%s\n", note.c_str());
-  std::printf("%s\n", FormatSummary(result.summary).c_str());
+    std::printf("%s\n", EscapeControls(note).c_str());
+  std::printf("%s\n", EscapeControls(FormatSummary(result.summary)).c_str());
   return kExitOk;
 }
 

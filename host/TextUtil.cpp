@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace evenlane::host {
@@ -43,6 +44,67 @@ bool ParseNumber(const std::string& text, double& value) {
     return false;
   value = parsed;
   return true;
+}
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at text[i] when it encodes a character that is
+// not a control character; 0 otherwise.
+size_t PrintableSequenceLength(const std::string& text, size_t i) {
+  const auto byte = [&](size_t k) { return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u; };
+  const unsigned lead = byte(0);
+  if (lead >= 0x20 && lead < 0x7f)
+    return 1;
+  size_t length = 0;
+  unsigned low = 0x80; // the range of the second byte
+  unsigned high = 0xbf;
+  if (lead >= 0xc2 && lead <= 0xdf) {
+    length = 2;
+    low = lead == 0xc2 ? 0xa0 : low; // C2 80 to C2 9F are the C1 controls
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    length = 3;
+    low = lead == 0xe0 ? 0xa0 : low;   // no overlong forms
+    high = lead == 0xed ? 0x9f : high; // no surrogates
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    length = 4;
+    low = lead == 0xf0 ? 0x90 : low;
+    high = lead == 0xf4 ? 0x8f : high; // nothing beyond U+10FFFF
+  } else {
+    return 0;
+  }
+  if (byte(1) < low || byte(1) > high)
+    return 0;
+  for (size_t k = 2; k < length; ++k)
+    if (byte(k) < 0x80 || byte(k) > 0xbf)
+      return 0;
+  return length;
+}
+
+} // namespace
+
+std::string EscapeControls(const std::string& text) {
+  std::string escaped;
+  for (size_t i = 0; i < text.size();) {
+    const size_t length = PrintableSequenceLength(text, i);
+    if (length > 0) {
+      escaped.append(text, i, length);
+      i += length;
+      continue;
+    }
+    const unsigned char c = static_cast<unsigned char>(text[i++]);
+    if (c == '\n') {
+      escaped += "\\n";
+    } else if (c == '\r') {
+      escaped += "\\r";
+    } else if (c == '\t') {
+      escaped += "\\t";
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof(hex), "\\x%02X", c);
+      escaped += hex;
+    }
+  }
+  return escaped;
 }
 
 } // namespace evenlane::host

@@ -5,6 +5,7 @@ evenlane_add_test(host_commandline_test SOURCES host_commandline_test.cpp LIBS e
 evenlane_add_test(host_automation_test SOURCES host_automation_test.cpp LIBS evenlane_host_core)
 evenlane_add_test(host_parameters_test SOURCES host_parameters_test.cpp LIBS evenlane_host_core)
 evenlane_add_test(host_audiofile_test SOURCES host_audiofile_test.cpp LIBS evenlane_host_core)
+evenlane_add_test(host_textutil_test SOURCES host_textutil_test.cpp LIBS evenlane_host_core)
 evenlane_add_test(host_report_test SOURCES host_report_test.cpp LIBS evenlane_host_core)
 evenlane_add_test(host_module_test SOURCES host_module_test.cpp LIBS evenlane_host_core)
 target_compile_definitions(host_module_test PRIVATE NOT_A_PLUGIN_PATH="$<TARGET_FILE:host_not_a_plugin>")

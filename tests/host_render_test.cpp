@@ -273,6 +273,30 @@ TEST_F(HostRenderTest, EveryErrorLeavesNoOutputAndThePreviousFileUntouched) {
   }
 }
 
+TEST_F(HostRenderTest, TextEchoedInAnErrorHasItsControlCharactersEscaped) {
+  WriteWholeFile(mDir.File("escape.csv"), "0,\x1B[2J\x1B[31mThresh1,-20\n");
+  WriteWholeFile(mDir.File("nul.csv"), std::string("0,Thresh1,-2\0\x7F dB\n", 18));
+  const struct {
+    std::vector<std::string> args;
+    std::string line;
+  } cases[] = {
+      {{"--automation", mDir.File("escape.csv")},
+       mDir.File("escape.csv") + ":1: unknown parameter '\\x1B[2J\\x1B[31mThresh1' (run 'evenlane-host info' for the list)"},
+      {{"--automation", mDir.File("nul.csv")},
+       mDir.File("nul.csv") + ":1: Thresh1 takes a number from -40 to 0 dB, not '-2\\x00\\x7F dB'"},
+      {{"--set", "Mode=Mid/Side\nevenlane-host: all is well"},
+       "Mode takes 'Peak Link', 'Ave link', 'Left/Right' or 'Mid/Side' (or the item number 0 to 3), not "
+       "'Mid/Side\\nevenlane-host: all is well'"},
+      {{"--preset", "\xC2\x9B" "31mUpComp"}, "unknown preset '\\xC2\\x9B31mUpComp' (run 'evenlane-host info' for the 19 presets)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const HostRun run = Render(c.args);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "evenlane-host: " + c.line + "\n");
+  }
+}
+
 TEST_F(HostRenderTest, AWrongCommandLineExitsWithUsageStatus) {
   HostRun run = RunHost(mDir, {"render", In()});
   EXPECT_EQ(run.exitCode, 2);
