@@ -78,19 +78,9 @@ bool RenderTone(const aaxhost::RecordingEffect& effect, size_t number, const aax
 }
 } // namespace
 
-int RunAaxDescribe(int argc, char** argv)
+int RunAaxDescribe(const std::string& modulePath)
 {
-  std::string path = aaxhost::DefaultAaxModulePath();
-  for (int i = 1; i < argc; ++i)
-  {
-    const std::string arg = argv[i];
-    if (arg == "--module" && i + 1 < argc)
-      path = argv[++i];
-    else
-      return Fail("aax-describe: unexpected argument '" + arg + "' (usage: aax-describe [--module PATH])",
-                  evenlane::host::kExitUsage);
-  }
-
+  const std::string path = modulePath.empty() ? aaxhost::DefaultAaxModulePath() : modulePath;
   aaxhost::RecordingHost host;
   std::string error;
   std::unique_ptr<aaxhost::AaxModule> module = aaxhost::AaxModule::Load(path, &host, error);

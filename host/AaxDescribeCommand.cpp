@@ -4,20 +4,18 @@
 
 #include "AaxDescribe.h"
 #include "Command.h"
+#include "CommandLine.h"
 
 namespace evenlane::host {
 
 namespace {
 
-// Hands the arguments on main-style: argv[0] is the command's name, then its arguments.
 int RunAaxDescribeCommand(const std::vector<std::string>& args) {
-  std::vector<std::string> words{"aax-describe"};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words)
-    argv.push_back(word.data());
-  argv.push_back(nullptr);
-  return RunAaxDescribe(static_cast<int>(words.size()), argv.data());
+  ModuleOptions options;
+  const Status parsed = ParseModuleOptions(args, options);
+  if (!parsed.IsOk())
+    return Fail(parsed.Message() + " (try evenlane-host aax-describe --help)", kExitUsage);
+  return RunAaxDescribe(options.module);
 }
 
 const bool kRegistered = RegisterCommand(Command{

@@ -1,39 +1,53 @@
 #include "CommandLine.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace evenlane::host {
 
 namespace {
 
-// Walks the arguments, splitting "--name=value" into the option and its value.
+// Walks the arguments; an option may carry its value after '=' ("--preset=UpComp").
 class ArgumentReader {
 public:
-  explicit ArgumentReader(const std::vector<std::string>& args) {
-    for (const std::string& arg : args) {
-      const size_t eq = arg.find('=');
-      if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-        mArgs.push_back(arg.substr(0, eq));
-        mArgs.push_back(arg.substr(eq + 1));
-      } else {
-        mArgs.push_back(arg);
-      }
-    }
-  }
+  explicit ArgumentReader(const std::vector<std::string>& args) : mArgs(args) {}
 
   bool Done() const { return mPos == mArgs.size(); }
-  const std::string& Next() { return mArgs[mPos++]; }
 
+  // The next argument, an option without the value it carries.
+  std::string Next() {
+    const std::string& arg = mArgs[mPos++];
+    const size_t eq = arg.find('=');
+    mCarried.reset();
+    if (arg.rfind("--", 0) != 0 || eq == std::string::npos)
+      return arg;
+    mCarried = arg.substr(eq + 1);
+    return arg.substr(0, eq);
+  }
+
+  // The option's value: the one it carries, else the next argument.
   Status Value(const std::string& option, std::string& value) {
-    if (Done())
+    if (mCarried)
+      value = *mCarried;
+    else if (!Done())
+      value = mArgs[mPos++];
+    else
       return Status::Error(option + " needs a value");
-    value = Next();
+    mCarried.reset();
+    if (value.empty())
+      return Status::Error(option + " needs a value, not an empty text");
     return Status::Ok();
   }
 
+  // For an option that takes no value.
+  Status NoValue(const std::string& option) const {
+    return mCarried ? Status::Error(option + " takes no value") : Status::Ok();
+  }
+
 private:
-  std::vector<std::string> mArgs;
+  const std::vector<std::string>& mArgs;
   size_t mPos = 0;
+  std::optional<std::string> mCarried;
 };
 
 Status ParseBlockSize(const std::string& text, int& blockSize) {
@@ -74,9 +88,10 @@ Status ParseRenderOptions(const std::vector<std::string>& args, RenderOptions& o
       EVENLANE_RETURN_IF_ERROR(reader.Value(arg, options.stateOut));
     else if (arg == "--module")
       EVENLANE_RETURN_IF_ERROR(reader.Value(arg, options.module));
-    else if (arg == "--no-latency-compensation")
+    else if (arg == "--no-latency-compensation") {
+      EVENLANE_RETURN_IF_ERROR(reader.NoValue(arg));
       options.latencyCompensation = false;
-    else if (arg == "--block") {
+    } else if (arg == "--block") {
       EVENLANE_RETURN_IF_ERROR(reader.Value(arg, value));
       EVENLANE_RETURN_IF_ERROR(ParseBlockSize(value, options.blockSize));
     } else if (arg == "--set") {
@@ -84,6 +99,8 @@ Status ParseRenderOptions(const std::vector<std::string>& args, RenderOptions& o
       EVENLANE_RETURN_IF_ERROR(ParseSetting(value, options.settings));
     } else if (arg.size() > 1 && arg[0] == '-')
       return Status::Error("unknown option '" + arg + "' for render");
+    else if (arg.empty())
+      return Status::Error("render needs file names, not an empty text");
     else
       files.push_back(arg);
   }

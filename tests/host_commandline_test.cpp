@@ -54,6 +54,14 @@ TEST(CommandLineTest, RefusesMalformedRenderLines) {
       {{"a.wav", "b.wav", "--set", "Mode="}, "--set takes NAME=VALUE, not 'Mode='"},
       {{"a.wav", "b.wav", "--preset"}, "--preset needs a value"},
       {{"a.wav", "b.wav", "--bogus"}, "unknown option '--bogus' for render"},
+      {{"a.wav", "b.wav", "--preset", ""}, "--preset needs a value, not an empty text"},
+      {{"a.wav", "b.wav", "--automation="}, "--automation needs a value, not an empty text"},
+      {{"a.wav", "b.wav", "--state-in", ""}, "--state-in needs a value, not an empty text"},
+      {{"a.wav", "b.wav", "--state-out="}, "--state-out needs a value, not an empty text"},
+      {{"a.wav", "b.wav", "--sidechain", ""}, "--sidechain needs a value, not an empty text"},
+      {{"a.wav", "b.wav", "--module="}, "--module needs a value, not an empty text"},
+      {{"a.wav", "--no-latency-compensation=o.wav"}, "--no-latency-compensation takes no value"},
+      {{"a.wav", ""}, "render needs file names, not an empty text"},
   };
   for (const auto& c : cases) {
     RenderOptions o;
@@ -64,9 +72,23 @@ TEST(CommandLineTest, RefusesMalformedRenderLines) {
 }
 
 TEST(CommandLineTest, ModuleOptionsTakeOnlyTheModule) {
-  ModuleOptions o;
-  ASSERT_TRUE(ParseModuleOptions({"--module", "x/Evenlane.vst3"}, o).IsOk());
-  EXPECT_EQ(o.module, "x/Evenlane.vst3");
-  const Status s = ParseModuleOptions({"extra"}, o);
-  EXPECT_EQ(s.Message(), "unexpected argument 'extra'");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--module", "x/Evenlane.vst3"},
+                                               std::vector<std::string>{"--module=x/Evenlane.vst3"}}) {
+    ModuleOptions o;
+    ASSERT_TRUE(ParseModuleOptions(args, o).IsOk()) << args[0];
+    EXPECT_EQ(o.module, "x/Evenlane.vst3");
+  }
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"extra"}, "unexpected argument 'extra'"},
+      {{"--module"}, "--module needs a value"},
+      {{"--module", ""}, "--module needs a value, not an empty text"},
+      {{"--bogus=1"}, "unexpected argument '--bogus'"},
+  };
+  for (const auto& c : cases) {
+    ModuleOptions o;
+    EXPECT_EQ(ParseModuleOptions(c.args, o).Message(), c.message);
+  }
 }

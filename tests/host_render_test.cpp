@@ -310,6 +310,29 @@ TEST_F(HostRenderTest, AWrongCommandLineExitsWithUsageStatus) {
   EXPECT_NE(run.out.find("shorter than IN is padded with silence, a longer one is cut"), std::string::npos);
 }
 
+TEST_F(HostRenderTest, EveryCommandReadsItsModuleOptionAlike) {
+  const std::string module = std::string(EVENLANE_HOST).substr(0, std::string(EVENLANE_HOST).rfind('/')) +
+                             "/Evenlane.vst3";
+  const struct {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string err; // the start of the line
+  } cases[] = {
+      {{"info", "--module=" + module}, 0, ""},
+      {{"info", "--module"}, 2, "evenlane-host: --module needs a value (try evenlane-host info --help)\n"},
+      {{"aax-describe", "--module"}, 2, "evenlane-host: --module needs a value (try evenlane-host aax-describe --help)\n"},
+      {{"aax-describe", "--module="}, 2, "evenlane-host: --module needs a value, not an empty text"},
+      {{"aax-describe", "--module=" + mDir.File("none.so")}, 1, "evenlane-host: cannot load AAX module " + mDir.File("none.so")},
+      {{"aax-describe", "--verbose"}, 2, "evenlane-host: unexpected argument '--verbose'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    const HostRun run = RunHost(mDir, c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
+  }
+}
+
 TEST_F(HostRenderTest, InfoListsClassParametersPresetsAndLatencies) {
   const HostRun run = RunHost(mDir, {"info"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
