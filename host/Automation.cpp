@@ -3,21 +3,49 @@
 #include "TextUtil.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <limits>
 
 namespace evenlane::host {
 
 namespace {
 
-std::vector<std::string> SplitFields(const std::string& line) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  for (;;) {
-    const size_t comma = line.find(',', start);
-    fields.push_back(Trim(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
-    if (comma == std::string::npos)
-      return fields;
-    start = comma + 1;
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+size_t SkipBlanks(const std::string& line, size_t pos) {
+  while (pos < line.size() && std::isspace(static_cast<unsigned char>(line[pos])))
+    ++pos;
+  return pos;
+}
+
+// The fields of a row between its commas, trimmed. A field in double quotes may hold commas and
+// blanks of its own, and "" in it stands for one quote.
+Status SplitFields(const std::string& line, std::vector<std::string>& fields) {
+  fields.clear();
+  for (size_t pos = 0;; ++pos) { // past the comma
+    pos = SkipBlanks(line, pos);
+    std::string field;
+    if (pos < line.size() && line[pos] == '"') {
+      for (++pos;;) {
+        if (pos == line.size())
+          return Status::Error("a quoted field has no closing quote");
+        if (line[pos] == '"' && line.compare(pos, 2, "\"\"") != 0)
+          break;
+        field += line[pos];
+        pos += line[pos] == '"' ? 2 : 1;
+      }
+      pos = SkipBlanks(line, pos + 1);
+      if (pos < line.size() && line[pos] != ',')
+        return Status::Error("a quoted field is followed by more than a comma");
+    } else {
+      const size_t comma = std::min(line.find(',', pos), line.size());
+      field = Trim(line.substr(pos, comma - pos));
+      pos = comma;
+    }
+    fields.push_back(std::move(field));
+    if (pos == line.size())
+      return Status::Ok();
   }
 }
 
@@ -32,18 +60,23 @@ Status ParseAutomation(std::istream& in, const std::string& fileName, std::vecto
   rows.clear();
   std::string text;
   bool firstRow = true;
+  std::vector<std::string> fields;
   for (int line = 1; std::getline(in, text); ++line) {
+    if (line == 1 && text.rfind(kByteOrderMark, 0) == 0)
+      text.erase(0, sizeof(kByteOrderMark) - 1);
     if (!text.empty() && text.back() == '\r')
       text.pop_back();
     const std::string trimmed = Trim(text);
     if (trimmed.empty() || trimmed[0] == '#')
       continue;
-    const std::vector<std::string> fields = SplitFields(trimmed);
+    const std::string where = fileName + ":" + std::to_string(line) + ": ";
+    const Status split = SplitFields(trimmed, fields);
+    if (!split.IsOk())
+      return Status::Error(where + split.Message());
     const bool header = firstRow && IsHeader(fields);
     firstRow = false;
     if (header)
       continue;
-    const std::string where = fileName + ":" + std::to_string(line) + ": ";
     if (fields.size() != 3)
       return Status::Error(where + "expected seconds,parameter,value but found " + std::to_string(fields.size()) +
                            (fields.size() == 1 ? " field" : " fields"));
@@ -65,7 +98,10 @@ Status ParseAutomation(std::istream& in, const std::string& fileName, std::vecto
 }
 
 int64_t SampleAtTime(double seconds, double sampleRate) {
-  return static_cast<int64_t>(std::floor(seconds * sampleRate));
+  const double sample = std::floor(seconds * sampleRate);
+  // A time too far off for a sample number lies after the end of any render.
+  constexpr double kBeyondSamples = 0x1p63;
+  return sample < kBeyondSamples ? static_cast<int64_t>(sample) : std::numeric_limits<int64_t>::max();
 }
 
 AutomationCursor::AutomationCursor(std::vector<AutomationPoint> points) : mPoints(std::move(points)) {}

@@ -21,7 +21,8 @@ struct AutomationRow {
 };
 
 // Reads the rows in time order (rows at the same time keep their file order). Blank lines and
-// lines starting with '#' are skipped, and so is a first row "seconds,parameter,value".
+// lines starting with '#' are skipped, and so are a byte-order mark and a first row
+// "seconds,parameter,value". Fields may be quoted ("Mid/Side", "a ""quoted"" name").
 Status ParseAutomation(std::istream& in, const std::string& fileName, std::vector<AutomationRow>& rows);
 
 // A row resolved against the plug-in: the parameter's ID and its normalised value.
@@ -31,7 +32,7 @@ struct AutomationPoint {
   Steinberg::Vst::ParamValue normalized = 0.0;
 };
 
-// The first sample a row at this time acts on.
+// The first sample a row at this time acts on; the largest int64_t for a time beyond any sample.
 int64_t SampleAtTime(double seconds, double sampleRate);
 
 // Hands the points to the process calls block by block, without allocating.
@@ -43,6 +44,8 @@ public:
   // in the block (points due before the block at offset 0).
   void Collect(int64_t blockStart, int32_t numSamples, Steinberg::Vst::IParameterChanges& changes);
   bool Done() const { return mNext == mPoints.size(); }
+  // The points not yet handed over.
+  int Remaining() const { return static_cast<int>(mPoints.size() - mNext); }
 
 private:
   std::vector<AutomationPoint> mPoints;

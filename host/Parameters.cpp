@@ -5,7 +5,6 @@
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace evenlane::host {
 
@@ -29,14 +28,8 @@ const ParameterDescription* FindParameter(const std::vector<ParameterDescription
 
 namespace {
 
-std::string FormatPlain(double value) {
-  char text[32];
-  std::snprintf(text, sizeof(text), "%g", value);
-  return text;
-}
-
 std::string RangeText(const ParameterDescription& p) {
-  return FormatPlain(p.minPlain) + " to " + FormatPlain(p.maxPlain) + (p.units.empty() ? "" : " " + p.units);
+  return FormatNumber(p.minPlain) + " to " + FormatNumber(p.maxPlain) + (p.units.empty() ? "" : " " + p.units);
 }
 
 std::string ItemList(const std::vector<std::string>& items) {

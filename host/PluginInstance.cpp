@@ -1,5 +1,7 @@
 #include "PluginInstance.h"
 
+#include "TextUtil.h"
+
 #include "pluginterfaces/base/ustring.h"
 #include "public.sdk/source/common/memorystream.h"
 
@@ -160,8 +162,7 @@ Status PluginInstance::Activate(int mainChannels, int sidechainChannels, double 
   setup.maxSamplesPerBlock = maxBlockSize;
   setup.sampleRate = sampleRate;
   if (mProcessor->setupProcessing(setup) != kResultOk)
-    return Status::Error("the plug-in refused the sample rate " + std::to_string(static_cast<long>(sampleRate)) +
-                         " Hz");
+    return Status::Error("the plug-in refused the sample rate " + FormatNumber(sampleRate) + " Hz");
   if (mComponent->setActive(true) != kResultOk)
     return Status::Error("the plug-in could not be activated");
   mActive = true;

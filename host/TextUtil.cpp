@@ -46,6 +46,12 @@ bool ParseNumber(const std::string& text, double& value) {
   return true;
 }
 
+std::string FormatNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof(text), "%g", value);
+  return text;
+}
+
 namespace {
 
 // The length of the well-formed UTF-8 sequence at text[i] when it encodes a character that is

@@ -12,6 +12,8 @@ bool EqualsIgnoringCase(const std::string& a, const std::string& b);
 std::string LooseKey(const std::string& text);
 // A whole finite number ("12", "-0.5", "1e-3"); false for anything else.
 bool ParseNumber(const std::string& text, double& value);
+// A number in its shortest form of six significant digits ("48000", "-0.5", "nan").
+std::string FormatNumber(double value);
 // The text with control characters (C0, DEL and C1) and bytes that are not well-formed UTF-8 written
 // as escapes (\n, \t, \x1B), so that untrusted text echoed in a message can neither steer the
 // terminal nor break or cut the line.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 using namespace evenlane::host;
@@ -51,6 +52,11 @@ TEST(AutomationTest, NamesTheLineOfAMalformedRow) {
       {"1,Thresh1,\n", "auto.csv:1: the value for 'Thresh1' is missing"},
       {"1,Thresh1,-20,4\n", "auto.csv:1: expected seconds,parameter,value but found 4 fields"},
       {"0,a,b\nseconds,parameter,value\n", "auto.csv:2: time 'seconds' is not a number of seconds (0 or more)"},
+      {"0,\"Thresh1,-20\n", "auto.csv:1: a quoted field has no closing quote"},
+      {"0,\"Thresh1\"x,-20\n", "auto.csv:1: a quoted field is followed by more than a comma"},
+      // A byte-order mark counts only once, at the start of the file.
+      {"\xEF\xBB\xBF\xEF\xBB\xBF" "0,Thresh1,-20\n", "auto.csv:1: time '\xEF\xBB\xBF" "0' is not a number of seconds (0 or more)"},
+      {"0,Thresh1,-20\n\xEF\xBB\xBF" "1,Thresh1,-20\n", "auto.csv:2: time '\xEF\xBB\xBF" "1' is not a number of seconds (0 or more)"},
   };
   for (const auto& c : cases) {
     std::vector<AutomationRow> rows;
@@ -60,11 +66,58 @@ TEST(AutomationTest, NamesTheLineOfAMalformedRow) {
   }
 }
 
+TEST(AutomationTest, ReadsQuotedFieldsAndSkipsAByteOrderMark) {
+  const struct {
+    const char* text;
+    const char* parameter;
+    const char* value;
+  } cases[] = {
+      {"\xEF\xBB\xBF" "seconds,parameter,value\n1,Thresh1,-20\n", "Thresh1", "-20"},
+      {"\xEF\xBB\xBF" "1,Thresh1,-20\n", "Thresh1", "-20"},
+      {"\"1\",\"Mode\",\"Mid/Side\"\n", "Mode", "Mid/Side"},
+      {"1, \"SC HPF\" ,\"100 Hz\"\n", "SC HPF", "100 Hz"},
+      {"1,\"a, \"\"quoted\"\" name\",\" x \"\n", "a, \"quoted\" name", " x "},
+      {"\"seconds\",\"parameter\",\"value\"\r\n1,Thresh1,\"-20\"\r\n", "Thresh1", "-20"},
+  };
+  for (const auto& c : cases) {
+    std::vector<AutomationRow> rows;
+    const Status s = Parse(c.text, rows);
+    ASSERT_TRUE(s.IsOk()) << c.text << ": " << s.Message();
+    ASSERT_EQ(rows.size(), 1u) << c.text;
+    EXPECT_EQ(rows[0].seconds, 1.0);
+    EXPECT_EQ(rows[0].parameter, c.parameter);
+    EXPECT_EQ(rows[0].value, c.value);
+  }
+}
+
 TEST(AutomationTest, SampleOfATimeIsTheFloorOfSecondsTimesRate) {
   EXPECT_EQ(SampleAtTime(0.0, 48000), 0);
   EXPECT_EQ(SampleAtTime(1.0, 44100), 44100);
   EXPECT_EQ(SampleAtTime(0.99999, 48000), 47999);
   EXPECT_EQ(SampleAtTime(512.0 / 48000.0, 48000), 512);
+}
+
+TEST(AutomationTest, ATimeBeyondAnySampleLiesAfterTheEnd) {
+  constexpr int64_t kAfterTheEnd = std::numeric_limits<int64_t>::max();
+  const struct {
+    double seconds;
+    double rate;
+    int64_t sample;
+  } cases[] = {
+      {1.9e14, 48000, 9120000000000000000},  // within int64_t
+      {0x1p63 / 48000, 48000, kAfterTheEnd}, // the first time that is not
+      {2e14, 48000, kAfterTheEnd},
+      {1e300, 192000, kAfterTheEnd},
+      {1.7e308, 192000, kAfterTheEnd}, // seconds x rate is infinite
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SampleAtTime(c.seconds, c.rate), c.sample) << c.seconds;
+
+  AutomationCursor cursor({{0, 1, 0.5}, {kAfterTheEnd, 2, 0.5}});
+  Steinberg::Vst::ParameterChanges changes(4, 512);
+  cursor.Collect(kAfterTheEnd - 512, 512, changes);
+  EXPECT_EQ(changes.getParameterCount(), 1) << "only the first point";
+  EXPECT_EQ(cursor.Remaining(), 1);
 }
 
 TEST(AutomationTest, CursorHandsEachPointToTheBlockThatHoldsItsSample) {

@@ -223,6 +223,23 @@ TEST_F(HostRenderTest, AnAutomationRowActsFromTheBlockThatHoldsItsSample) {
   }
 }
 
+TEST_F(HostRenderTest, AutomationRowsTimedAfterTheEndAreNotedAndNotApplied) {
+  // 2e14 s and more overflowed the conversion to a sample number and acted at sample 0.
+  WriteWholeFile(mDir.File("late.csv"), "\xEF\xBB\xBF\"seconds\",\"parameter\",\"value\"\n"
+                                        "0.625,Output Trim,-6\n"
+                                        "2e14,\"Output Trim\",-12\n"
+                                        "1e300,Output Trim,-20\n");
+  const HostRun run = Render({"--automation", mDir.File("late.csv"), "--no-latency-compensation"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("3 automation rows lie after the end of the render and were not applied\n", 0), 0u)
+      << run.out;
+  const Channels out = ReadWav(Out());
+  ASSERT_EQ(out.size(), 2u);
+  for (size_t c = 0; c < 2; ++c)
+    for (size_t f = kLatency48k; f < out[c].size(); ++f)
+      ASSERT_EQ(out[c][f], mInput[c][f - kLatency48k]) << "channel " << c << " frame " << f;
+}
+
 TEST_F(HostRenderTest, EveryErrorLeavesNoOutputAndThePreviousFileUntouched) {
   WriteWav(mDir.File("three.wav"), Noise(3, 100, kSeed), 48000);
   WriteWav(mDir.File("sc44.wav"), Noise(1, 100, kSeed), 44100);
