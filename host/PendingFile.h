@@ -1,9 +1,14 @@
 #pragma once
-// A file written beside its destination under a temporary name and renamed into place only
-// when complete, so that a failed run leaves no partial file and any previous file untouched.
+// A file written beside its destination under a temporary name and put in place only when
+// complete, so that a failed run leaves no partial file and any previous file untouched.
+// The destination is a new name or a regular file (never a device or pipe): a symbolic link is
+// written through to the file it names, and a replaced file keeps its permissions. A file that
+// has other names (hard links) is overwritten in place when complete, so that every name sees
+// the new content; its space is reserved first, so that a full disk fails before it changes.
 
 #include "Status.h"
 
+#include <cstddef>
 #include <string>
 
 namespace evenlane::host {
@@ -15,18 +20,24 @@ public:
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;
 
-  // Creates the temporary file in the destination's directory.
+  // Checks the destination and creates the temporary file in its directory.
   Status Open(const std::string& destination);
   // The open descriptor of the temporary file; the caller writes through it and does not close it.
   int Descriptor() const { return mFd; }
-  // Flushes, closes and renames the temporary file onto the destination.
+  // Writes all of the bytes, or fails with the reason.
+  Status Write(const void* data, size_t size);
+  // Flushes the temporary file and puts it in place.
   Status Commit();
 
 private:
   void Discard();
+  bool CopyOntoDestination() const;
+  Status Failure() const; // "cannot write 'name': " and errno's text
 
-  std::string mDestination;
+  std::string mName;        // as given, for messages
+  std::string mDestination; // the file written: mName with its symbolic links followed
   std::string mTempPath;
+  bool mInPlace = false;
   int mFd = -1;
 };
 

@@ -2,6 +2,7 @@
 
 #include "AudioFile.h"
 #include "Automation.h"
+#include "FileAccess.h"
 #include "PendingFile.h"
 #include "PluginInstance.h"
 #include "PluginModule.h"
@@ -10,9 +11,9 @@
 #include "public.sdk/source/vst/hosting/parameterchanges.h"
 
 #include <chrono>
-#include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <unistd.h>
 
 namespace evenlane::host {
@@ -22,6 +23,37 @@ namespace {
 using Steinberg::uint8;
 
 constexpr double kProgressMinSeconds = 10.0; // shorter renders finish before a bar helps
+// The plug-in refuses a state body over 1 MiB; twice that leaves room for any header around it.
+constexpr size_t kMaxStateBytes = 2 << 20;
+// Far more rows than a render needs (over a million), far less than memory holds.
+constexpr size_t kMaxAutomationBytes = 64 << 20;
+
+// Refuses two files named on the command line that are one file, compared by device and inode
+// (so also under other names or through links); only --state-in and --state-out may share one,
+// a state read and then saved over.
+Status CheckDistinctFiles(const RenderOptions& options) {
+  const struct {
+    const char* role;
+    const std::string& path;
+    bool isState;
+  } files[] = {{"IN", options.input, false},
+               {"--sidechain", options.sidechain, false},
+               {"OUT", options.output, false},
+               {"--state-in", options.stateIn, true},
+               {"--state-out", options.stateOut, true}};
+  std::vector<std::pair<size_t, FileIdentity>> seen;
+  for (size_t i = 0; i < std::size(files); ++i) {
+    FileIdentity identity;
+    if (files[i].path.empty() || !IdentifyFile(files[i].path, identity))
+      continue;
+    for (const auto& [j, other] : seen)
+      if (other == identity && !(files[i].isState && files[j].isState))
+        return Status::Error(std::string(files[i].role) + " '" + files[i].path + "' is the same file as " +
+                             files[j].role + " '" + files[j].path + "'");
+    seen.emplace_back(i, identity);
+  }
+  return Status::Ok();
+}
 
 Status CheckChannels(const AudioBuffer& audio, const std::string& path) {
   if (audio.NumChannels() > 2)
@@ -44,19 +76,18 @@ Status ReadInputs(const RenderOptions& options, AudioBuffer& input, AudioBuffer&
   return Status::Ok();
 }
 
-Status ReadBytes(const std::string& path, std::vector<uint8>& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return Status::Error("cannot read the state file '" + path + "'");
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return Status::Ok();
+Status ReadAutomationFile(const std::string& path, std::vector<AutomationRow>& rows) {
+  std::string text;
+  EVENLANE_RETURN_IF_ERROR(ReadSmallFile(path, "the automation file", kMaxAutomationBytes, text));
+  std::istringstream in(text);
+  return ParseAutomation(in, path, rows);
 }
 
-Status ReadAutomationFile(const std::string& path, std::vector<AutomationRow>& rows) {
-  std::ifstream in(path);
-  if (!in)
-    return Status::Error("cannot read the automation file '" + path + "'");
-  return ParseAutomation(in, path, rows);
+Status ReadStateFile(const std::string& path, std::vector<uint8>& state) {
+  std::string bytes;
+  EVENLANE_RETURN_IF_ERROR(ReadSmallFile(path, "the state file", kMaxStateBytes, bytes));
+  state.assign(bytes.begin(), bytes.end());
+  return Status::Ok();
 }
 
 // The preset's index, by its name (exact, else ignoring case and blanks) or its number.
@@ -132,6 +163,7 @@ std::string DescribeEdits(const PluginInstance& plugin, const std::vector<EditRe
 } // namespace
 
 Status Render(const RenderOptions& options, std::FILE* progress, RenderResult& result) {
+  EVENLANE_RETURN_IF_ERROR(CheckDistinctFiles(options));
   AudioBuffer input;
   AudioBuffer sidechain;
   EVENLANE_RETURN_IF_ERROR(ReadInputs(options, input, sidechain));
@@ -140,7 +172,13 @@ Status Render(const RenderOptions& options, std::FILE* progress, RenderResult& r
     EVENLANE_RETURN_IF_ERROR(ReadAutomationFile(options.automation, rows));
   std::vector<uint8> stateIn;
   if (!options.stateIn.empty())
-    EVENLANE_RETURN_IF_ERROR(ReadBytes(options.stateIn, stateIn));
+    EVENLANE_RETURN_IF_ERROR(ReadStateFile(options.stateIn, stateIn));
+  // The destinations are checked before any work is done.
+  PendingFile audioFile;
+  EVENLANE_RETURN_IF_ERROR(audioFile.Open(options.output));
+  PendingFile stateFile;
+  if (!options.stateOut.empty())
+    EVENLANE_RETURN_IF_ERROR(stateFile.Open(options.stateOut));
 
   std::unique_ptr<PluginModule> module;
   EVENLANE_RETURN_IF_ERROR(PluginModule::Load(options.module.empty() ? DefaultModulePath() : options.module, module));
@@ -223,14 +261,9 @@ Status Render(const RenderOptions& options, std::FILE* progress, RenderResult& r
     result.notes.push_back(std::to_string(result.skippedAutomationRows) +
                            " automation rows lie after the end of the render and were not applied");
 
-  PendingFile audioFile;
-  EVENLANE_RETURN_IF_ERROR(audioFile.Open(options.output));
   EVENLANE_RETURN_IF_ERROR(WriteFloatWav(audioFile.Descriptor(), options.output, output));
-  PendingFile stateFile;
   if (!options.stateOut.empty()) {
-    EVENLANE_RETURN_IF_ERROR(stateFile.Open(options.stateOut));
-    if (write(stateFile.Descriptor(), stateOut.data(), stateOut.size()) != static_cast<ssize_t>(stateOut.size()))
-      return Status::Error("cannot write the state file '" + options.stateOut + "'");
+    EVENLANE_RETURN_IF_ERROR(stateFile.Write(stateOut.data(), stateOut.size()));
     EVENLANE_RETURN_IF_ERROR(stateFile.Commit());
   }
   EVENLANE_RETURN_IF_ERROR(audioFile.Commit());

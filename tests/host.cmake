@@ -6,6 +6,8 @@ evenlane_add_test(host_automation_test SOURCES host_automation_test.cpp LIBS eve
 evenlane_add_test(host_parameters_test SOURCES host_parameters_test.cpp LIBS evenlane_host_core)
 evenlane_add_test(host_audiofile_test SOURCES host_audiofile_test.cpp LIBS evenlane_host_core)
 evenlane_add_test(host_textutil_test SOURCES host_textutil_test.cpp LIBS evenlane_host_core)
+evenlane_add_test(host_pendingfile_test SOURCES host_pendingfile_test.cpp LIBS evenlane_host_core)
+evenlane_add_test(host_fileaccess_test SOURCES host_fileaccess_test.cpp LIBS evenlane_host_core)
 evenlane_add_test(host_report_test SOURCES host_report_test.cpp LIBS evenlane_host_core)
 evenlane_add_test(host_module_test SOURCES host_module_test.cpp LIBS evenlane_host_core)
 target_compile_definitions(host_module_test PRIVATE NOT_A_PLUGIN_PATH="$<TARGET_FILE:host_not_a_plugin>")

@@ -1,4 +1,4 @@
-// Audio files in and out, and the output written beside its destination then renamed.
+// Audio files in and out.
 
 #include "AudioFile.h"
 #include "PendingFile.h"
@@ -114,41 +114,4 @@ TEST(AudioFileTest, FitLengthPadsWithSilenceOrCuts) {
   FitLength(audio, 4);
   ASSERT_EQ(audio.NumFrames(), 4);
   EXPECT_TRUE(std::equal(audio.channels[1].begin(), audio.channels[1].end(), original.channels[1].begin()));
-}
-
-TEST(PendingFileTest, AnUncommittedFileLeavesNothingAndKeepsThePreviousFile) {
-  TempDir dir;
-  const std::string target = dir.File("out.wav");
-  WriteWholeFile(target, "previous");
-  {
-    PendingFile file;
-    ASSERT_TRUE(file.Open(target).IsOk());
-    ASSERT_EQ(write(file.Descriptor(), "partial", 7), 7);
-    EXPECT_EQ(dir.Names().size(), 2u) << "the temporary file lies beside the target";
-  }
-  EXPECT_EQ(ReadWholeFile(target), "previous");
-  EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.wav"});
-
-  PendingFile file;
-  ASSERT_TRUE(file.Open(target).IsOk());
-  ASSERT_EQ(write(file.Descriptor(), "complete", 8), 8);
-  ASSERT_TRUE(file.Commit().IsOk());
-  EXPECT_EQ(ReadWholeFile(target), "complete");
-  EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.wav"});
-  struct stat info;
-  ASSERT_EQ(stat(target.c_str(), &info), 0);
-  const mode_t mask = umask(0);
-  umask(mask);
-  EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << "permissions of a normally created file";
-}
-
-TEST(PendingFileTest, RefusesDestinationsThatCannotBeWritten) {
-  TempDir dir;
-  PendingFile file;
-  Status s = file.Open(dir.File("no/such/dir/out.wav"));
-  EXPECT_EQ(s.Message(), "cannot write '" + dir.File("no/such/dir/out.wav") + "': No such file or directory");
-  mkdir(dir.File("sub").c_str(), 0755);
-  s = file.Open(dir.File("sub"));
-  EXPECT_EQ(s.Message(), "cannot write '" + dir.File("sub") + "': it is a directory");
-  EXPECT_FALSE(file.Commit().IsOk());
 }

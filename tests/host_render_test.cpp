@@ -314,6 +314,133 @@ TEST_F(HostRenderTest, TextEchoedInAnErrorHasItsControlCharactersEscaped) {
   }
 }
 
+TEST_F(HostRenderTest, StateAndAutomationFilesAreReadOnlyWhenRegularAndWithinTheirBound) {
+  mkdir(mDir.File("folder").c_str(), 0755);
+  mkfifo(mDir.File("pipe").c_str(), 0644); // nobody writes to it: reading it would hang
+  WriteWholeFile(mDir.File("huge.state"), std::string(3 << 20, '\0'));
+  WriteWholeFile(mDir.File("huge.csv"), "0,Thresh1,-20\n" + std::string(65 << 20, '#'));
+  const std::string device = "it is a device, pipe or socket, not a regular file";
+  const struct {
+    const char* option;
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {"--state-in", mDir.File("folder"), "it is a directory"},
+      {"--state-in", "/dev/zero", device},
+      {"--state-in", mDir.File("pipe"), device},
+      {"--state-in", mDir.File("huge.state"), "it is larger than 2 MiB, the most the host takes"},
+      {"--automation", mDir.File("folder"), "it is a directory"},
+      {"--automation", "/dev/zero", device},
+      {"--automation", mDir.File("pipe"), device},
+      {"--automation", mDir.File("huge.csv"), "it is larger than 64 MiB, the most the host takes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + " " + c.path);
+    const std::vector<std::string> namesBefore = mDir.Names();
+    const HostRun run = Render({c.option, c.path});
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string kind = std::string(c.option) == "--state-in" ? "the state file" : "the automation file";
+    EXPECT_EQ(run.err, "evenlane-host: cannot read " + kind + " '" + c.path + "': " + c.reason + "\n");
+    EXPECT_EQ(mDir.Names(), namesBefore);
+  }
+}
+
+TEST_F(HostRenderTest, TwoNamesOfOneFileAreRefusedSaveTheStateReadAndSavedOver) {
+  WriteWav(mDir.File("sc.wav"), Noise(2, 1000, kSeed), 48000);
+  ASSERT_EQ(Render({"--state-out", mDir.File("s.state")}, mDir.File("first.wav")).exitCode, 0);
+  ASSERT_EQ(symlink("in.wav", mDir.File("soft.wav").c_str()), 0);
+  ASSERT_EQ(link(In().c_str(), mDir.File("hard.wav").c_str()), 0);
+  const std::string in = ReadWholeFile(In());
+  const struct {
+    std::vector<std::string> args; // after "render"
+    std::string message;
+  } cases[] = {
+      {{In(), In()}, "OUT '" + In() + "' is the same file as IN '" + In() + "'"},
+      {{In(), mDir.File("soft.wav")}, "OUT '" + mDir.File("soft.wav") + "' is the same file as IN '" + In() + "'"},
+      {{In(), mDir.File("hard.wav")}, "OUT '" + mDir.File("hard.wav") + "' is the same file as IN '" + In() + "'"},
+      {{In(), mDir.File("sc.wav"), "--sidechain", mDir.File("sc.wav")},
+       "OUT '" + mDir.File("sc.wav") + "' is the same file as --sidechain '" + mDir.File("sc.wav") + "'"},
+      {{In(), Out(), "--sidechain", mDir.File("soft.wav")},
+       "--sidechain '" + mDir.File("soft.wav") + "' is the same file as IN '" + In() + "'"},
+      {{In(), Out(), "--state-out", In()}, "--state-out '" + In() + "' is the same file as IN '" + In() + "'"},
+      {{In(), Out(), "--state-out", mDir.File("./out.wav")},
+       "--state-out '" + mDir.File("./out.wav") + "' is the same file as OUT '" + Out() + "'"},
+      {{In(), mDir.File("s.state"), "--state-in", mDir.File("s.state")},
+       "--state-in '" + mDir.File("s.state") + "' is the same file as OUT '" + mDir.File("s.state") + "'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> args = {"render"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const std::vector<std::string> namesBefore = mDir.Names();
+    const HostRun run = RunHost(mDir, args);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "evenlane-host: " + c.message + "\n");
+    EXPECT_EQ(mDir.Names(), namesBefore);
+    EXPECT_EQ(ReadWholeFile(In()), in);
+  }
+  // A state read, then saved over.
+  const HostRun run = Render({"--state-in", mDir.File("s.state"), "--state-out", mDir.File("s.state"), "--set",
+                              "Thresh1=-30"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(mDir.File("s.state")).size(), 220u);
+}
+
+TEST_F(HostRenderTest, DestinationsAreCheckedBeforeAnyWorkAndOnlyRegularFilesReplaced) {
+  mkdir(mDir.File("folder").c_str(), 0755);
+  mkfifo(mDir.File("pipe").c_str(), 0644);
+  ASSERT_EQ(symlink("/dev/null", mDir.File("null.wav").c_str()), 0);
+  const std::string device = "it is a device, pipe or socket, not a regular file";
+  const struct {
+    std::vector<std::string> args; // after "render IN"
+    std::string message;
+  } cases[] = {
+      {{"/dev/null"}, "cannot write '/dev/null': " + device},
+      {{"/dev/full"}, "cannot write '/dev/full': " + device},
+      {{mDir.File("null.wav")}, "cannot write '" + mDir.File("null.wav") + "': " + device},
+      {{mDir.File("pipe")}, "cannot write '" + mDir.File("pipe") + "': " + device},
+      {{mDir.File("folder")}, "cannot write '" + mDir.File("folder") + "': it is a directory"},
+      {{mDir.File("none/out.wav")}, "cannot write '" + mDir.File("none/out.wav") + "': No such file or directory"},
+      {{Out(), "--state-out", "/dev/null"}, "cannot write '/dev/null': " + device},
+      {{Out(), "--state-out", mDir.File("folder")}, "cannot write '" + mDir.File("folder") + "': it is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> args = {"render", In()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.insert(args.end(), {"--module", mDir.File("nowhere.so")}); // the destination is checked first
+    const std::vector<std::string> namesBefore = mDir.Names();
+    const HostRun run = RunHost(mDir, args);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "evenlane-host: " + c.message + "\n");
+    EXPECT_EQ(mDir.Names(), namesBefore);
+  }
+  struct stat info {};
+  ASSERT_EQ(stat("/dev/null", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+
+TEST_F(HostRenderTest, TheOutputIsWrittenThroughALinkAndKeepsTheModeOfTheFileItReplaces) {
+  WriteWholeFile(mDir.File("target.wav"), "previous");
+  chmod(mDir.File("target.wav").c_str(), 0640);
+  ASSERT_EQ(symlink("target.wav", mDir.File("link.wav").c_str()), 0);
+  ASSERT_EQ(link(mDir.File("target.wav").c_str(), mDir.File("second.wav").c_str()), 0);
+  const HostRun run = Render({}, mDir.File("link.wav"));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  struct stat info {};
+  ASSERT_EQ(lstat(mDir.File("link.wav").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  ASSERT_EQ(stat(mDir.File("target.wav").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(info.st_nlink, 2u);
+  EXPECT_EQ(ReadWav(mDir.File("target.wav")), mInput);
+  EXPECT_EQ(ReadWav(mDir.File("second.wav")), mInput);
+
+  const std::string longest = mDir.File(std::string(251, 'o') + ".wav"); // 255 characters
+  ASSERT_EQ(Render({}, longest).exitCode, 0);
+  EXPECT_EQ(ReadWav(longest), mInput);
+}
+
 TEST_F(HostRenderTest, AWrongCommandLineExitsWithUsageStatus) {
   HostRun run = RunHost(mDir, {"render", In()});
   EXPECT_EQ(run.exitCode, 2);

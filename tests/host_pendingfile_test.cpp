@@ -1,0 +1,127 @@
+// The output written beside its destination and put in place only when complete: what it
+// writes through, what it keeps of the file it replaces, and what it refuses to replace.
+
+#include "PendingFile.h"
+#include "host_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace evenlane::host;
+
+namespace {
+
+Status WriteCompletely(const std::string& path, const std::string& content) {
+  PendingFile file;
+  EVENLANE_RETURN_IF_ERROR(file.Open(path));
+  EVENLANE_RETURN_IF_ERROR(file.Write(content.data(), content.size()));
+  return file.Commit();
+}
+
+struct stat Stat(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return info;
+}
+
+bool IsSymlink(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+} // namespace
+
+TEST(PendingFileTest, AnUncommittedFileLeavesNothingAndKeepsThePreviousFile) {
+  TempDir dir;
+  const std::string target = dir.File("out.wav");
+  WriteWholeFile(target, "previous");
+  {
+    PendingFile file;
+    ASSERT_TRUE(file.Open(target).IsOk());
+    ASSERT_EQ(write(file.Descriptor(), "partial", 7), 7);
+    EXPECT_EQ(dir.Names().size(), 2u) << "the temporary file lies beside the target";
+  }
+  EXPECT_EQ(ReadWholeFile(target), "previous");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.wav"});
+
+  ASSERT_TRUE(WriteCompletely(target, "complete").IsOk());
+  EXPECT_EQ(ReadWholeFile(target), "complete");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.wav"});
+  unlink(target.c_str());
+  ASSERT_TRUE(WriteCompletely(target, "new").IsOk());
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(Stat(target).st_mode & 0777, 0666 & ~mask) << "permissions of a newly created file";
+}
+
+TEST(PendingFileTest, WritesThroughLinksAndKeepsWhatTheReplacedFileWas) {
+  TempDir dir;
+  const std::string longName(255, 'n'); // the longest name a file may have
+  const struct {
+    const char* what;
+    std::function<std::string()> setUp; // returns the destination to write
+    std::function<void()> check;        // after "complete" was written
+  } cases[] = {
+      {"a symbolic link is written through to its file",
+       [&] { WriteWholeFile(dir.File("t.wav"), "previous"); symlink("t.wav", dir.File("l.wav").c_str()); return dir.File("l.wav"); },
+       [&] { EXPECT_TRUE(IsSymlink(dir.File("l.wav"))); EXPECT_EQ(ReadWholeFile(dir.File("t.wav")), "complete"); }},
+      {"a chain of links, one absolute",
+       [&] { WriteWholeFile(dir.File("t.wav"), "previous"); symlink(dir.File("t.wav").c_str(), dir.File("a.wav").c_str());
+             symlink("a.wav", dir.File("b.wav").c_str()); return dir.File("b.wav"); },
+       [&] { EXPECT_TRUE(IsSymlink(dir.File("a.wav"))); EXPECT_TRUE(IsSymlink(dir.File("b.wav")));
+             EXPECT_EQ(ReadWholeFile(dir.File("t.wav")), "complete"); }},
+      {"a link to a name not yet made makes the file it names",
+       [&] { symlink("made.wav", dir.File("l.wav").c_str()); return dir.File("l.wav"); },
+       [&] { EXPECT_TRUE(IsSymlink(dir.File("l.wav"))); EXPECT_EQ(ReadWholeFile(dir.File("made.wav")), "complete"); }},
+      {"a file with a second name keeps both",
+       [&] { WriteWholeFile(dir.File("t.wav"), "previous, and longer than what replaces it"); link(dir.File("t.wav").c_str(), dir.File("h.wav").c_str());
+             return dir.File("t.wav"); },
+       [&] { EXPECT_EQ(ReadWholeFile(dir.File("h.wav")), "complete"); EXPECT_EQ(ReadWholeFile(dir.File("t.wav")), "complete");
+             EXPECT_EQ(Stat(dir.File("t.wav")).st_ino, Stat(dir.File("h.wav")).st_ino); EXPECT_EQ(Stat(dir.File("t.wav")).st_nlink, 2u); }},
+      {"a private file stays private",
+       [&] { WriteWholeFile(dir.File("t.wav"), "previous"); chmod(dir.File("t.wav").c_str(), 0600); return dir.File("t.wav"); },
+       [&] { EXPECT_EQ(Stat(dir.File("t.wav")).st_mode & 0777, 0600u); EXPECT_EQ(ReadWholeFile(dir.File("t.wav")), "complete"); }},
+      {"a file of the longest name", [&] { return dir.File(longName); },
+       [&] { EXPECT_EQ(ReadWholeFile(dir.File(longName)), "complete"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : dir.Names())
+      unlink(dir.File(name).c_str());
+    const Status s = WriteCompletely(c.setUp(), "complete");
+    ASSERT_TRUE(s.IsOk()) << s.Message();
+    c.check();
+    for (const std::string& name : dir.Names())
+      EXPECT_EQ(name.find(".partial-"), std::string::npos) << name;
+  }
+}
+
+TEST(PendingFileTest, RefusesDestinationsThatAreNoRegularFileOrCannotBeWritten) {
+  TempDir dir;
+  mkdir(dir.File("sub").c_str(), 0755);
+  mkfifo(dir.File("pipe").c_str(), 0644);
+  symlink("/dev/null", dir.File("null.wav").c_str());
+  symlink("loop2.wav", dir.File("loop1.wav").c_str());
+  symlink("loop1.wav", dir.File("loop2.wav").c_str());
+  const std::vector<std::string> before = dir.Names();
+  const struct {
+    std::string path;
+    const char* reason; // after "cannot write 'PATH': "
+  } cases[] = {
+      {dir.File("no/such/dir/out.wav"), "No such file or directory"},
+      {dir.File("sub"), "it is a directory"},
+      {dir.File("pipe"), "it is a device, pipe or socket, not a regular file"},
+      {"/dev/null", "it is a device, pipe or socket, not a regular file"},
+      {dir.File("null.wav"), "it is a device, pipe or socket, not a regular file"},
+      {dir.File("loop1.wav"), "Too many levels of symbolic links"},
+      {dir.File(std::string(256, 'n')), "File name too long"},
+  };
+  for (const auto& c : cases) {
+    PendingFile file;
+    EXPECT_EQ(file.Open(c.path).Message(), "cannot write '" + c.path + "': " + c.reason);
+    EXPECT_EQ(file.Commit().Message(), "cannot write '" + c.path + "': nothing was written");
+  }
+  EXPECT_EQ(dir.Names(), before);
+  EXPECT_TRUE(IsSymlink(dir.File("null.wav")));
+}
