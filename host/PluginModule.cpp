@@ -1,5 +1,7 @@
 #include "PluginModule.h"
 
+#include "FileAccess.h"
+
 #include "public.sdk/source/main/moduleentry.h"
 
 #include <dlfcn.h>
@@ -36,8 +38,9 @@ std::string DefaultModulePath() {
 }
 
 std::string ResolveModulePath(const std::string& path) {
+  // dlopen looks a bare name up on the library search path; the module is the file named here.
   if (!IsDirectory(path))
-    return path;
+    return path.find('/') == std::string::npos ? "./" + path : path;
   std::string bundle = path;
   while (bundle.size() > 1 && bundle.back() == '/')
     bundle.pop_back();
@@ -52,8 +55,13 @@ std::string ResolveModulePath(const std::string& path) {
 Status PluginModule::Load(const std::string& path, std::unique_ptr<PluginModule>& module) {
   const std::string file = ResolveModulePath(path);
   const std::string what = "cannot load the module '" + file + "': ";
-  if (access(file.c_str(), R_OK) != 0)
+  struct stat info;
+  if (stat(file.c_str(), &info) != 0 || access(file.c_str(), R_OK) != 0)
     return Status::Error(what + "no such readable file (build it, or name another with --module PATH)");
+  // A named pipe would hang the load.
+  const std::string problem = FileTypeProblem(info.st_mode);
+  if (!problem.empty())
+    return Status::Error(what + problem);
 
   std::unique_ptr<PluginModule> loaded(new PluginModule);
   loaded->mPath = file;

@@ -33,7 +33,8 @@ private:
 
 // The module built beside this program: Evenlane.vst3/Contents/x86_64-linux/Evenlane.so.
 std::string DefaultModulePath();
-// A bundle directory NAME.vst3 names its Contents/x86_64-linux/NAME.so; any other path stays.
+// A bundle directory NAME.vst3 names its Contents/x86_64-linux/NAME.so; a bare name NAME is
+// ./NAME; any other path stays.
 std::string ResolveModulePath(const std::string& path);
 
 } // namespace evenlane::host

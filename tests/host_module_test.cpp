@@ -14,6 +14,7 @@ TEST(PluginModuleTest, ABundleDirectoryNamesItsLinuxBinary) {
   EXPECT_EQ(ResolveModulePath(bundle), bundle + "/Contents/x86_64-linux/Evenlane.so");
   EXPECT_EQ(ResolveModulePath(bundle + "/"), bundle + "/Contents/x86_64-linux/Evenlane.so");
   EXPECT_EQ(ResolveModulePath(dir.File("x.so")), dir.File("x.so"));
+  EXPECT_EQ(ResolveModulePath("libc.so.6"), "./libc.so.6") << "the file named, not one on the library path";
   const std::string def = DefaultModulePath();
   const std::string tail = "/Evenlane.vst3/Contents/x86_64-linux/Evenlane.so";
   ASSERT_GT(def.size(), tail.size());
@@ -30,6 +31,12 @@ TEST(PluginModuleTest, RefusesMissingFilesNonModulesAndMissingEntryPoints) {
   WriteWholeFile(dir.File("text.so"), "not a shared object");
   s = PluginModule::Load(dir.File("text.so"), module);
   EXPECT_EQ(s.Message().rfind("cannot load the module '" + dir.File("text.so") + "': ", 0), 0u) << s.Message();
+
+  // A named pipe is refused at once rather than opened, which would wait for a writer.
+  mkfifo(dir.File("pipe.so").c_str(), 0644);
+  s = PluginModule::Load(dir.File("pipe.so"), module);
+  EXPECT_EQ(s.Message(), "cannot load the module '" + dir.File("pipe.so") +
+                             "': it is a device, pipe or socket, not a regular file");
 
   s = PluginModule::Load(NOT_A_PLUGIN_PATH, module);
   EXPECT_EQ(s.Message(),

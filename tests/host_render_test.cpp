@@ -17,7 +17,12 @@ struct HostRun {
   std::string err;
 };
 
-HostRun RunHost(const TempDir& dir, std::vector<std::string> args) {
+// The working directory the host runs in, when not the test's own.
+struct RunOptions {
+  std::string cwd;
+};
+
+HostRun RunHost(const TempDir& dir, std::vector<std::string> args, const RunOptions& options = {}) {
   const std::string outPath = dir.File(".stdout");
   const std::string errPath = dir.File(".stderr");
   args.insert(args.begin(), EVENLANE_HOST);
@@ -27,6 +32,8 @@ HostRun RunHost(const TempDir& dir, std::vector<std::string> args) {
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
     dup2(err, 2);
+    if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0)
+      _exit(126);
     std::vector<char*> argv;
     for (std::string& arg : args)
       argv.push_back(arg.data());
@@ -475,6 +482,25 @@ TEST_F(HostRenderTest, EveryCommandReadsItsModuleOptionAlike) {
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(run.err.substr(0, c.err.size()), c.err);
   }
+}
+
+TEST_F(HostRenderTest, AModuleGivenByABareNameIsTheFileOfThatNameHere) {
+  // libc.so.6 here is a copy of the plug-in; the library search path would find the C library.
+  const std::string host = EVENLANE_HOST;
+  const std::string module = host.substr(0, host.rfind('/')) + "/Evenlane.vst3/Contents/x86_64-linux/Evenlane.so";
+  WriteWholeFile(mDir.File("libc.so.6"), ReadWholeFile(module));
+  HostRun run = RunHost(mDir, {"render", In(), Out(), "--module", "libc.so.6"}, RunOptions{mDir.File("")});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWav(Out()), mInput);
+  run = RunHost(mDir, {"info", "--module", "libc.so.6"}, RunOptions{mDir.File("")});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("Module  ./libc.so.6\n", 0), 0u) << run.out;
+
+  mkfifo(mDir.File("pipe.so").c_str(), 0644); // loading it would wait for a writer
+  run = RunHost(mDir, {"info", "--module", mDir.File("pipe.so")});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "evenlane-host: cannot load the module '" + mDir.File("pipe.so") +
+                         "': it is a device, pipe or socket, not a regular file\n");
 }
 
 TEST_F(HostRenderTest, InfoListsClassParametersPresetsAndLatencies) {
