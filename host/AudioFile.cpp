@@ -1,21 +1,23 @@
 #include "AudioFile.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cmath>
-#include <memory>
+#include <cstdint>
+#include <cstdio>
 
 namespace evenlane::host {
 
 namespace {
 
-struct SndfileCloser {
-  void operator()(SNDFILE* file) const { sf_close(file); }
-};
-using SndfilePtr = std::unique_ptr<SNDFILE, SndfileCloser>;
+constexpr int64_t kChunkFrames = 4096;
 
-constexpr sf_count_t kChunkFrames = 4096;
+// A length in a 32-bit size field at or beyond this is what encoders writing to a pipe put there
+// for "not known" (0x7F000000, 0x7FFFF000 and 0xFFFFFFFF are seen), not a length to hold the file to.
+constexpr int64_t kStreamedLength = 0x7F000000;
+// The most audio bytes a WAV file's 32-bit sizes leave room for beside its other chunks.
+constexpr int64_t kWavDataLimit = 0xFFFFFFFFLL - 4096;
+// The size of the offset and block size fields that open an AIFF file's SSND chunk.
+constexpr int64_t kSsndFields = 8;
 
 bool IsSupportedContainer(int format) {
   switch (format & SF_FORMAT_TYPEMASK) {
@@ -30,62 +32,199 @@ bool IsSupportedContainer(int format) {
   }
 }
 
+std::string FormatName(int format) {
+  SF_FORMAT_INFO formatInfo{};
+  formatInfo.format = format & SF_FORMAT_TYPEMASK;
+  sf_command(nullptr, SFC_GET_FORMAT_INFO, &formatInfo, sizeof(formatInfo));
+  return formatInfo.name ? formatInfo.name : "this format";
+}
+
+// libsndfile's reason for refusing to open a file, in the host's words where its own do not say
+// what is wrong with the file.
+std::string OpenFailure() {
+  const std::string reason = sf_strerror(nullptr);
+  if (reason.find("SF_INFO struct incomplete") != std::string::npos)
+    return "its header gives a sample rate of 0 Hz";
+  return reason;
+}
+
+// Bytes of one sample of an encoding of fixed width; 0 for the others (ADPCM and the like).
+int64_t BytesPerSample(int format) {
+  switch (format & SF_FORMAT_SUBMASK) {
+  case SF_FORMAT_PCM_S8:
+  case SF_FORMAT_PCM_U8:
+  case SF_FORMAT_ULAW:
+  case SF_FORMAT_ALAW:
+    return 1;
+  case SF_FORMAT_PCM_16:
+    return 2;
+  case SF_FORMAT_PCM_24:
+    return 3;
+  case SF_FORMAT_PCM_32:
+  case SF_FORMAT_FLOAT:
+    return 4;
+  case SF_FORMAT_DOUBLE:
+    return 8;
+  default:
+    return 0;
+  }
+}
+
+// The header's size of a chunk, with its bytes when bytes is given; -1 without such a chunk.
+int64_t ReadChunk(SNDFILE* file, const char* id, std::vector<unsigned char>* bytes = nullptr) {
+  SF_CHUNK_INFO chunk{};
+  std::snprintf(chunk.id, sizeof(chunk.id), "%s", id);
+  chunk.id_size = 4;
+  SF_CHUNK_ITERATOR* iterator = sf_get_chunk_iterator(file, &chunk);
+  if (!iterator || sf_get_chunk_size(iterator, &chunk) != SF_ERR_NO_ERROR)
+    return -1;
+  if (bytes) {
+    bytes->resize(chunk.datalen);
+    chunk.data = bytes->data();
+    if (sf_get_chunk_data(iterator, &chunk) != SF_ERR_NO_ERROR)
+      return -1;
+  }
+  return chunk.datalen;
+}
+
+// The audio bytes an RF64 file's ds64 chunk gives (its second 64-bit field, little-endian).
+int64_t Rf64DataBytes(SNDFILE* file) {
+  std::vector<unsigned char> ds64;
+  if (ReadChunk(file, "ds64", &ds64) < 16)
+    return -1;
+  uint64_t size = 0;
+  for (int i = 15; i >= 8; --i)
+    size = size << 8 | ds64[static_cast<size_t>(i)];
+  return size > static_cast<uint64_t>(INT64_MAX) ? -1 : static_cast<int64_t>(size);
+}
+
+// The frames the header gives; -1 where it gives none to hold the file to.
+int64_t FramesInHeader(SNDFILE* file, const SF_INFO& info) {
+  const int type = info.format & SF_FORMAT_TYPEMASK;
+  if (type == SF_FORMAT_FLAC) // a stream's encoder writes 0, which libsndfile reads as SF_COUNT_MAX
+    return info.frames == SF_COUNT_MAX ? -1 : info.frames;
+  int64_t bytes = -1;
+  if (type == SF_FORMAT_RF64) {
+    bytes = Rf64DataBytes(file);
+  } else {
+    bytes = type == SF_FORMAT_AIFF ? ReadChunk(file, "SSND") - kSsndFields : ReadChunk(file, "data");
+    if (bytes >= kStreamedLength)
+      bytes = -1;
+  }
+  const int64_t frameBytes = BytesPerSample(info.format) * info.channels;
+  return frameBytes > 0 && bytes >= 0 ? bytes / frameBytes : -1;
+}
+
 } // namespace
 
-Status ReadAudioFile(const std::string& path, AudioBuffer& audio) {
+Status AudioReader::Open(const std::string& path) {
+  mPath = path;
+  const std::string what = "cannot read '" + path + "': ";
+  EVENLANE_RETURN_IF_ERROR(OpenRegularFile(path, "", mFd));
   SF_INFO info{};
-  SndfilePtr file(sf_open(path.c_str(), SFM_READ, &info));
-  if (!file)
-    return Status::Error("cannot read '" + path + "': " + sf_strerror(nullptr));
-  if (!IsSupportedContainer(info.format)) {
-    SF_FORMAT_INFO formatInfo{};
-    formatInfo.format = info.format & SF_FORMAT_TYPEMASK;
-    sf_command(nullptr, SFC_GET_FORMAT_INFO, &formatInfo, sizeof(formatInfo));
-    const std::string name = formatInfo.name ? formatInfo.name : "this format";
-    return Status::Error("cannot read '" + path + "': " + name + " is not supported (use WAV, AIFF or FLAC)");
-  }
+  mFile.reset(sf_open_fd(mFd.Get(), SFM_READ, &info, SF_FALSE));
+  if (!mFile)
+    return Status::Error(what + OpenFailure());
+  if (!IsSupportedContainer(info.format))
+    return Status::Error(what + FormatName(info.format) + " is not supported (use WAV, AIFF or FLAC)");
   if (info.channels < 1 || info.samplerate < 1)
-    return Status::Error("cannot read '" + path + "': no audio channels");
+    return Status::Error(what + "no audio channels");
+  mChannels = info.channels;
+  mSampleRate = info.samplerate;
+  mHeaderFrames = FramesInHeader(mFile.get(), info);
+  mChunk.assign(static_cast<size_t>(kChunkFrames * mChannels), 0.0);
+  return Status::Ok();
+}
 
-  audio.sampleRate = info.samplerate;
-  audio.channels.assign(static_cast<size_t>(info.channels), std::vector<double>());
-  for (std::vector<double>& channel : audio.channels)
-    channel.reserve(static_cast<size_t>(std::max<sf_count_t>(info.frames, 0)));
-  std::vector<double> chunk(static_cast<size_t>(kChunkFrames * info.channels));
-  for (;;) {
-    const sf_count_t got = sf_readf_double(file.get(), chunk.data(), kChunkFrames);
-    if (got < 0 || sf_error(file.get()) != SF_ERR_NO_ERROR)
-      return Status::Error("cannot read '" + path + "': " + sf_strerror(file.get()));
-    for (sf_count_t f = 0; f < got; ++f)
-      for (int c = 0; c < info.channels; ++c)
-        audio.channels[c].push_back(chunk[static_cast<size_t>(f * info.channels + c)]);
-    if (got < kChunkFrames)
-      break;
+Status AudioReader::Refill() {
+  const std::string what = "cannot read '" + mPath + "': ";
+  mChunkPos = 0;
+  mChunkFrames = sf_readf_double(mFile.get(), mChunk.data(), kChunkFrames);
+  if (mChunkFrames < 0 || sf_error(mFile.get()) != SF_ERR_NO_ERROR) {
+    mChunkFrames = 0;
+    return Status::Error(what + sf_strerror(mFile.get()) + " (after " + std::to_string(mFramesRead) + " frames)");
+  }
+  mFramesRead += mChunkFrames;
+  if (mChunkFrames > 0)
+    return Status::Ok();
+  mAtEnd = true;
+  if (mFramesRead == 0)
+    return Status::Error(what + "it holds no audio frames");
+  if (mHeaderFrames > mFramesRead)
+    return Status::Error(what + "it ends after " + std::to_string(mFramesRead) + " of the " +
+                         std::to_string(mHeaderFrames) + " frames its header gives (the file is cut short)");
+  return Status::Ok();
+}
+
+Status AudioReader::Read(double* const* channels, int frames, int& got) {
+  got = 0;
+  while (got < frames && !mAtEnd) {
+    if (mChunkPos == mChunkFrames) {
+      EVENLANE_RETURN_IF_ERROR(Refill());
+      continue;
+    }
+    const int count = static_cast<int>(std::min<int64_t>(frames - got, mChunkFrames - mChunkPos));
+    const double* source = mChunk.data() + mChunkPos * mChannels;
+    for (int c = 0; c < mChannels; ++c)
+      for (int f = 0; f < count; ++f)
+        channels[c][got + f] = source[f * mChannels + c];
+    got += count;
+    mChunkPos += count;
   }
   return Status::Ok();
 }
 
-Status WriteFloatWav(int fd, const std::string& displayName, const AudioBuffer& audio) {
+Status FloatWavWriter::Failure() const {
+  return Status::Error("cannot write '" + mName + "': " + sf_strerror(mFile.get()));
+}
+
+Status FloatWavWriter::Open(int fd, const std::string& displayName, double sampleRate, int channels,
+                            int64_t frames) {
+  mName = displayName;
+  mChannels = channels;
+  const bool fitsWav = frames >= 0 && frames * channels * static_cast<int64_t>(sizeof(float)) <= kWavDataLimit;
   SF_INFO info{};
-  info.samplerate = static_cast<int>(std::lround(audio.sampleRate));
-  info.channels = audio.NumChannels();
-  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-  SndfilePtr file(sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE));
-  if (!file)
+  info.samplerate = static_cast<int>(std::lround(sampleRate));
+  info.channels = channels;
+  info.format = (fitsWav ? SF_FORMAT_WAV : SF_FORMAT_RF64) | SF_FORMAT_FLOAT;
+  mFile.reset(sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE));
+  if (!mFile)
     return Status::Error("cannot write '" + displayName + "': " + sf_strerror(nullptr));
-  const int channels = audio.NumChannels();
-  const int64_t frames = audio.NumFrames();
-  std::vector<float> chunk(static_cast<size_t>(kChunkFrames * channels));
-  for (int64_t start = 0; start < frames; start += kChunkFrames) {
-    const int64_t count = std::min<int64_t>(kChunkFrames, frames - start);
-    for (int64_t f = 0; f < count; ++f)
-      for (int c = 0; c < channels; ++c)
-        chunk[static_cast<size_t>(f * channels + c)] = static_cast<float>(audio.channels[c][start + f]);
-    if (sf_writef_float(file.get(), chunk.data(), count) != count)
-      return Status::Error("cannot write '" + displayName + "': " + sf_strerror(file.get()));
+  if (frames < 0)
+    sf_command(mFile.get(), SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
+  mChunk.assign(static_cast<size_t>(kChunkFrames * channels), 0.0f);
+  mChunkFrames = 0;
+  return Status::Ok();
+}
+
+Status FloatWavWriter::Write(const double* const* channels, int first, int frames) {
+  while (frames > 0) {
+    const int count = static_cast<int>(std::min<int64_t>(frames, kChunkFrames - mChunkFrames));
+    float* target = mChunk.data() + mChunkFrames * mChannels;
+    for (int c = 0; c < mChannels; ++c)
+      for (int f = 0; f < count; ++f)
+        target[f * mChannels + c] = static_cast<float>(channels[c][first + f]);
+    mChunkFrames += count;
+    first += count;
+    frames -= count;
+    if (mChunkFrames == kChunkFrames)
+      EVENLANE_RETURN_IF_ERROR(Flush());
   }
-  if (sf_close(file.release()) != 0)
-    return Status::Error("cannot write '" + displayName + "': the file could not be completed");
+  return Status::Ok();
+}
+
+Status FloatWavWriter::Flush() {
+  const int64_t count = mChunkFrames;
+  mChunkFrames = 0;
+  if (sf_writef_float(mFile.get(), mChunk.data(), count) != count)
+    return Failure();
+  return Status::Ok();
+}
+
+Status FloatWavWriter::Close() {
+  EVENLANE_RETURN_IF_ERROR(Flush());
+  if (sf_close(mFile.release()) != 0)
+    return Status::Error("cannot write '" + mName + "': the file could not be completed");
   return Status::Ok();
 }
 

@@ -6,11 +6,9 @@
 #include "PendingFile.h"
 #include "PluginInstance.h"
 #include "PluginModule.h"
+#include "RenderStream.h"
 #include "TextUtil.h"
 
-#include "public.sdk/source/vst/hosting/parameterchanges.h"
-
-#include <chrono>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -55,24 +53,23 @@ Status CheckDistinctFiles(const RenderOptions& options) {
   return Status::Ok();
 }
 
-Status CheckChannels(const AudioBuffer& audio, const std::string& path) {
-  if (audio.NumChannels() > 2)
-    return Status::Error("'" + path + "' has " + std::to_string(audio.NumChannels()) +
+Status OpenAudio(const std::string& path, AudioReader& reader) {
+  EVENLANE_RETURN_IF_ERROR(reader.Open(path));
+  if (reader.NumChannels() > 2)
+    return Status::Error("'" + path + "' has " + std::to_string(reader.NumChannels()) +
                          " channels; Evenlane takes mono or stereo");
   return Status::Ok();
 }
 
-Status ReadInputs(const RenderOptions& options, AudioBuffer& input, AudioBuffer& sidechain) {
-  EVENLANE_RETURN_IF_ERROR(ReadAudioFile(options.input, input));
-  EVENLANE_RETURN_IF_ERROR(CheckChannels(input, options.input));
+Status OpenInputs(const RenderOptions& options, AudioReader& input, AudioReader& sidechain) {
+  EVENLANE_RETURN_IF_ERROR(OpenAudio(options.input, input));
   if (options.sidechain.empty())
     return Status::Ok();
-  EVENLANE_RETURN_IF_ERROR(ReadAudioFile(options.sidechain, sidechain));
-  EVENLANE_RETURN_IF_ERROR(CheckChannels(sidechain, options.sidechain));
-  if (sidechain.sampleRate != input.sampleRate)
+  EVENLANE_RETURN_IF_ERROR(OpenAudio(options.sidechain, sidechain));
+  if (sidechain.SampleRate() != input.SampleRate())
     return Status::Error("the side-chain '" + options.sidechain + "' runs at " +
-                         std::to_string(static_cast<long>(sidechain.sampleRate)) + " Hz but the input at " +
-                         std::to_string(static_cast<long>(input.sampleRate)) + " Hz");
+                         std::to_string(static_cast<long>(sidechain.SampleRate())) + " Hz but the input at " +
+                         std::to_string(static_cast<long>(input.SampleRate())) + " Hz");
   return Status::Ok();
 }
 
@@ -138,13 +135,6 @@ Status BuildAutomation(const PluginInstance& plugin, const std::vector<Automatio
   return Status::Ok();
 }
 
-std::vector<double*> ChannelPointers(AudioBuffer& audio, int64_t offset) {
-  std::vector<double*> pointers;
-  for (std::vector<double>& channel : audio.channels)
-    pointers.push_back(channel.data() + offset);
-  return pointers;
-}
-
 std::string DescribeEdits(const PluginInstance& plugin, const std::vector<EditRecorder::Edit>& edits) {
   std::map<Steinberg::Vst::ParamID, int> counts;
   for (const EditRecorder::Edit& edit : edits)
@@ -164,9 +154,9 @@ std::string DescribeEdits(const PluginInstance& plugin, const std::vector<EditRe
 
 Status Render(const RenderOptions& options, std::FILE* progress, RenderResult& result) {
   EVENLANE_RETURN_IF_ERROR(CheckDistinctFiles(options));
-  AudioBuffer input;
-  AudioBuffer sidechain;
-  EVENLANE_RETURN_IF_ERROR(ReadInputs(options, input, sidechain));
+  AudioReader input;
+  AudioReader sidechain;
+  EVENLANE_RETURN_IF_ERROR(OpenInputs(options, input, sidechain));
   std::vector<AutomationRow> rows;
   if (!options.automation.empty())
     EVENLANE_RETURN_IF_ERROR(ReadAutomationFile(options.automation, rows));
@@ -202,54 +192,30 @@ Status Render(const RenderOptions& options, std::FILE* progress, RenderResult& r
     EVENLANE_RETURN_IF_ERROR(ResolveSetting(*plugin, setting.name, setting.value, point.id, point.normalized));
     points.push_back(point);
   }
-  EVENLANE_RETURN_IF_ERROR(BuildAutomation(*plugin, rows, options.automation, input.sampleRate, points));
+  EVENLANE_RETURN_IF_ERROR(BuildAutomation(*plugin, rows, options.automation, input.SampleRate(), points));
+  AutomationCursor cursor(std::move(points));
 
-  const int sidechainChannels = options.sidechain.empty() ? 0 : sidechain.NumChannels();
-  EVENLANE_RETURN_IF_ERROR(plugin->Activate(input.NumChannels(), sidechainChannels, input.sampleRate,
-                                            options.blockSize));
+  AudioReader* const sidechainReader = options.sidechain.empty() ? nullptr : &sidechain;
+  EVENLANE_RETURN_IF_ERROR(plugin->Activate(input.NumChannels(), sidechainReader ? sidechain.NumChannels() : 0,
+                                            input.SampleRate(), options.blockSize));
   plugin->Edits().Clear();
   result.latency = plugin->Latency();
 
-  // Compensation as a host does it: feed silence for the latency after the input, drop as many
-  // samples from the start of the output.
-  const int64_t inputFrames = input.NumFrames();
-  const int64_t extra = options.latencyCompensation ? result.latency : 0;
-  const int64_t total = inputFrames + extra;
-  AudioBuffer padded = input;
-  FitLength(padded, total);
-  if (sidechainChannels > 0)
-    FitLength(sidechain, total);
-  AudioBuffer output;
-  output.sampleRate = input.sampleRate;
-  output.channels.assign(static_cast<size_t>(input.NumChannels()), std::vector<double>(static_cast<size_t>(total)));
-
-  for (const AutomationPoint& point : points)
-    result.skippedAutomationRows += point.sample >= total ? 1 : 0;
-  AutomationCursor cursor(std::move(points));
-  Steinberg::Vst::ParameterChanges changes(static_cast<Steinberg::int32>(plugin->Parameters().size()),
-                                           options.blockSize);
-  const bool showProgress =
-      progress && isatty(fileno(progress)) && static_cast<double>(inputFrames) >= kProgressMinSeconds * input.sampleRate;
-  ProgressBar bar(progress, showProgress, total);
-  std::chrono::steady_clock::duration busy{};
-  for (int64_t pos = 0; pos < total; pos += options.blockSize) {
-    const int n = static_cast<int>(std::min<int64_t>(options.blockSize, total - pos));
-    changes.clearQueue();
-    cursor.Collect(pos, n, changes);
-    const std::vector<double*> in = ChannelPointers(padded, pos);
-    const std::vector<double*> sc = ChannelPointers(sidechain, pos);
-    const std::vector<double*> out = ChannelPointers(output, pos);
-    const auto start = std::chrono::steady_clock::now();
-    const Status processed = plugin->Process(in.data(), sidechainChannels > 0 ? sc.data() : nullptr, out.data(), n,
-                                             &changes);
-    busy += std::chrono::steady_clock::now() - start;
-    EVENLANE_RETURN_IF_ERROR(processed);
-    bar.Update(pos + n);
-  }
+  // The output is as long as the input, with or without compensation.
+  const int64_t headerFrames = input.HeaderFrames();
+  FloatWavWriter writer;
+  EVENLANE_RETURN_IF_ERROR(writer.Open(audioFile.Descriptor(), options.output, input.SampleRate(),
+                                       input.NumChannels(), headerFrames));
+  const int64_t latency = options.latencyCompensation ? result.latency : 0;
+  const bool showProgress = progress && isatty(fileno(progress)) &&
+                            static_cast<double>(headerFrames) >= kProgressMinSeconds * input.SampleRate();
+  ProgressBar bar(progress, showProgress, headerFrames + latency);
+  StreamResult streamed;
+  EVENLANE_RETURN_IF_ERROR(StreamBlocks(
+      *plugin, cursor, StreamSetup{input, sidechainReader, writer, options.blockSize, latency}, bar, streamed));
   bar.Finish();
   plugin->Deactivate();
-  for (std::vector<double>& channel : output.channels)
-    channel.erase(channel.begin(), channel.begin() + extra);
+  result.skippedAutomationRows = cursor.Remaining();
 
   std::vector<uint8> stateOut;
   if (!options.stateOut.empty())
@@ -261,7 +227,7 @@ Status Render(const RenderOptions& options, std::FILE* progress, RenderResult& r
     result.notes.push_back(std::to_string(result.skippedAutomationRows) +
                            " automation rows lie after the end of the render and were not applied");
 
-  EVENLANE_RETURN_IF_ERROR(WriteFloatWav(audioFile.Descriptor(), options.output, output));
+  EVENLANE_RETURN_IF_ERROR(writer.Close());
   if (!options.stateOut.empty()) {
     EVENLANE_RETURN_IF_ERROR(stateFile.Write(stateOut.data(), stateOut.size()));
     EVENLANE_RETURN_IF_ERROR(stateFile.Commit());
@@ -270,10 +236,10 @@ Status Render(const RenderOptions& options, std::FILE* progress, RenderResult& r
 
   RenderSummary& summary = result.summary;
   summary.output = options.output;
-  summary.seconds = static_cast<double>(inputFrames) / input.sampleRate;
-  summary.processingSeconds = std::chrono::duration<double>(busy).count();
-  summary.inputLevels = MeasureLevels(input);
-  summary.outputLevels = MeasureLevels(output);
+  summary.seconds = static_cast<double>(streamed.inputFrames) / input.SampleRate();
+  summary.processingSeconds = streamed.processingSeconds;
+  summary.inputLevels = streamed.inputLevels;
+  summary.outputLevels = streamed.outputLevels;
   return Status::Ok();
 }
 

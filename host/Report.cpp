@@ -5,19 +5,38 @@
 
 namespace evenlane::host {
 
-Levels MeasureLevels(const AudioBuffer& audio) {
-  Levels levels;
-  double sumSquares = 0.0;
-  int64_t count = 0;
-  for (const std::vector<double>& channel : audio.channels) {
-    for (double sample : channel) {
-      levels.peak = std::max(levels.peak, std::fabs(sample));
-      sumSquares += sample * sample;
+namespace {
+
+// The smallest magnitude that rounds to infinity as a 32-bit float: halfway between the largest
+// float and 2^128.
+constexpr double kFloatOverflow = 0x1.ffffffp+127;
+
+std::string FormatLevels(const Levels& levels) {
+  if (levels.nonFinite == 0)
+    return "peak " + FormatDbfs(levels.peak) + ", RMS " + FormatDbfs(levels.rms);
+  return "peak non-finite, RMS non-finite (" + std::to_string(levels.nonFinite) +
+         (levels.nonFinite == 1 ? " non-finite sample)" : " non-finite samples)");
+}
+
+} // namespace
+
+void LevelMeter::Add(const double* const* channels, int numChannels, int first, int frames) {
+  for (int c = 0; c < numChannels; ++c) {
+    for (int f = first; f < first + frames; ++f) {
+      const double sample = channels[c][f];
+      if (!(std::fabs(sample) < kFloatOverflow)) {
+        ++mNonFinite;
+        continue;
+      }
+      mPeak = std::max(mPeak, std::fabs(sample));
+      mSumSquares += sample * sample;
+      ++mCount;
     }
-    count += static_cast<int64_t>(channel.size());
   }
-  levels.rms = count > 0 ? std::sqrt(sumSquares / static_cast<double>(count)) : 0.0;
-  return levels;
+}
+
+Levels LevelMeter::Result() const {
+  return Levels{mPeak, mCount > 0 ? std::sqrt(mSumSquares / static_cast<double>(mCount)) : 0.0, mNonFinite};
 }
 
 std::string FormatDbfs(double level) {
@@ -34,13 +53,11 @@ std::string FormatSummary(const RenderSummary& summary) {
     std::snprintf(speed, sizeof(speed), "%.0fx real time", summary.seconds / summary.processingSeconds);
   else
     std::snprintf(speed, sizeof(speed), "no measurable processing time");
-  char text[512];
-  std::snprintf(text, sizeof(text),
-                "wrote %s: %.3f s of audio, processed in %.3f s (%s); input peak %s, RMS %s; output peak %s, RMS %s",
-                summary.output.c_str(), summary.seconds, summary.processingSeconds, speed,
-                FormatDbfs(summary.inputLevels.peak).c_str(), FormatDbfs(summary.inputLevels.rms).c_str(),
-                FormatDbfs(summary.outputLevels.peak).c_str(), FormatDbfs(summary.outputLevels.rms).c_str());
-  return text;
+  char timing[160];
+  std::snprintf(timing, sizeof(timing), "%.3f s of audio, processed in %.3f s (%s)", summary.seconds,
+                summary.processingSeconds, speed);
+  return "wrote " + summary.output + ": " + timing + "; input " + FormatLevels(summary.inputLevels) + "; output " +
+         FormatLevels(summary.outputLevels);
 }
 
 ProgressBar::ProgressBar(std::FILE* out, bool enabled, int64_t total)

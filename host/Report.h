@@ -1,8 +1,6 @@
 #pragma once
 // What the host tells the user about a render: levels, the closing summary and a progress bar.
 
-#include "AudioBuffer.h"
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -10,11 +8,24 @@
 namespace evenlane::host {
 
 struct Levels {
-  double peak = 0.0; // largest magnitude over all channels
-  double rms = 0.0;  // over every sample of every channel
+  double peak = 0.0;     // largest magnitude over all channels
+  double rms = 0.0;      // over every sample of every channel
+  int64_t nonFinite = 0; // samples that are NaN or infinite as 32-bit floats; peak and RMS leave them out
 };
 
-Levels MeasureLevels(const AudioBuffer& audio);
+// Levels measured block by block.
+class LevelMeter {
+public:
+  // Frames first to first + frames of each channel.
+  void Add(const double* const* channels, int numChannels, int first, int frames);
+  Levels Result() const;
+
+private:
+  double mPeak = 0.0;
+  double mSumSquares = 0.0;
+  int64_t mCount = 0;
+  int64_t mNonFinite = 0;
+};
 
 // A linear level in decibels relative to full scale, one decimal; "-inf dBFS" for silence.
 std::string FormatDbfs(double level);
@@ -27,7 +38,8 @@ struct RenderSummary {
   Levels outputLevels;
 };
 
-// One line: what was written, how long it is, how fast it was processed and the levels.
+// One line: what was written, how long it is, how fast it was processed and the levels. Levels
+// with non-finite samples read "non-finite" and give their count.
 std::string FormatSummary(const RenderSummary& summary);
 
 // A bar on one terminal line, redrawn only when its percentage changes.

@@ -1,4 +1,4 @@
-// Audio files in and out.
+// Audio files read and written block by block, and held to the length their headers give.
 
 #include "AudioFile.h"
 #include "PendingFile.h"
@@ -7,111 +7,232 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <functional>
+
 using namespace evenlane::host;
 
 namespace {
 
-AudioBuffer Ramp(int channels, int frames, double rate) {
-  AudioBuffer audio;
-  audio.sampleRate = rate;
-  audio.channels.assign(static_cast<size_t>(channels), std::vector<double>(static_cast<size_t>(frames)));
+struct Audio {
+  double rate = 0.0;
+  std::vector<std::vector<double>> channels;
+};
+
+// A sawtooth of multiples of 1/16384, which survive 16-bit storage exactly.
+Audio Ramp(int channels, int frames, double rate) {
+  Audio audio{rate, std::vector<std::vector<double>>(static_cast<size_t>(channels),
+                                                     std::vector<double>(static_cast<size_t>(frames)))};
   for (int c = 0; c < channels; ++c)
     for (int f = 0; f < frames; ++f)
-      audio.channels[c][f] = (f - frames / 2) / 4096.0 * (c == 0 ? 1.0 : -0.5);
+      audio.channels[c][f] = (f % 8192 - 4096) / 8192.0 * (c == 0 ? 1.0 : -0.5);
   return audio;
 }
 
-void WriteWithSndfile(const std::string& path, int format, const AudioBuffer& audio) {
+void WriteWithSndfile(const std::string& path, int format, const Audio& audio) {
   SF_INFO info{};
-  info.samplerate = static_cast<int>(audio.sampleRate);
-  info.channels = audio.NumChannels();
+  info.samplerate = static_cast<int>(audio.rate);
+  info.channels = static_cast<int>(audio.channels.size());
   info.format = format;
   SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
   ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
   std::vector<double> interleaved;
-  for (int64_t f = 0; f < audio.NumFrames(); ++f)
-    for (int c = 0; c < audio.NumChannels(); ++c)
-      interleaved.push_back(audio.channels[c][f]);
-  sf_writef_double(file, interleaved.data(), audio.NumFrames());
+  for (size_t f = 0; f < audio.channels[0].size(); ++f)
+    for (const std::vector<double>& channel : audio.channels)
+      interleaved.push_back(channel[f]);
+  sf_writef_double(file, interleaved.data(), static_cast<sf_count_t>(audio.channels[0].size()));
   sf_close(file);
 }
 
-Status WriteAtomically(const std::string& path, const AudioBuffer& audio) {
-  PendingFile file;
-  EVENLANE_RETURN_IF_ERROR(file.Open(path));
-  EVENLANE_RETURN_IF_ERROR(WriteFloatWav(file.Descriptor(), path, audio));
-  return file.Commit();
+// The whole file through a reader, blockFrames at a time.
+Status ReadInBlocks(const std::string& path, int blockFrames, Audio& audio, int64_t* headerFrames = nullptr) {
+  AudioReader reader;
+  EVENLANE_RETURN_IF_ERROR(reader.Open(path));
+  audio.rate = reader.SampleRate();
+  audio.channels.assign(static_cast<size_t>(reader.NumChannels()), {});
+  if (headerFrames)
+    *headerFrames = reader.HeaderFrames();
+  std::vector<std::vector<double>> block(audio.channels.size(), std::vector<double>(static_cast<size_t>(blockFrames)));
+  std::vector<double*> pointers;
+  for (std::vector<double>& channel : block)
+    pointers.push_back(channel.data());
+  while (!reader.AtEnd()) {
+    int got = 0;
+    EVENLANE_RETURN_IF_ERROR(reader.Read(pointers.data(), blockFrames, got));
+    for (size_t c = 0; c < block.size(); ++c)
+      audio.channels[c].insert(audio.channels[c].end(), block[c].begin(), block[c].begin() + got);
+  }
+  return Status::Ok();
+}
+
+// Overwrites bytes of a file at the offset where marker starts, plus skip.
+void Patch(const std::string& path, const std::string& marker, size_t skip, const std::string& bytes) {
+  std::string file = ReadWholeFile(path);
+  const size_t at = file.find(marker);
+  ASSERT_NE(at, std::string::npos) << marker;
+  file.replace(at + skip, bytes.size(), bytes);
+  WriteWholeFile(path, file);
+}
+
+std::string LittleEndian32(uint32_t value) {
+  std::string bytes;
+  for (int i = 0; i < 4; ++i)
+    bytes += static_cast<char>(value >> (8 * i) & 0xff);
+  return bytes;
+}
+
+// Sets the total samples of a FLAC file's STREAMINFO (its low 36 bits, from byte 21 on).
+void SetFlacLength(const std::string& path, uint64_t frames) {
+  std::string file = ReadWholeFile(path);
+  ASSERT_EQ(file.compare(0, 4, "fLaC"), 0);
+  file[21] = static_cast<char>((file[21] & 0xf0) | (frames >> 32 & 0x0f));
+  for (int i = 0; i < 4; ++i)
+    file[22 + i] = static_cast<char>(frames >> (24 - 8 * i) & 0xff);
+  WriteWholeFile(path, file);
+}
+
+void CutShort(const std::string& path, size_t bytes) {
+  const std::string file = ReadWholeFile(path);
+  WriteWholeFile(path, file.substr(0, file.size() - bytes));
 }
 
 } // namespace
 
-TEST(AudioFileTest, ReadsWavAiffAndFlacExactly) {
+TEST(AudioFileTest, ReadsEveryFormatExactlyInBlocksOfAnySize) {
   TempDir dir;
-  const AudioBuffer audio = Ramp(2, 3000, 48000); // multiples of 1/8192 survive 16-bit storage
+  const Audio audio = Ramp(2, 9000, 48000);
   const struct {
     const char* name;
     int format;
-  } cases[] = {{"a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
-               {"a.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24},
-               {"a.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
-               {"f.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT}};
-  for (const auto& c : cases) {
-    WriteWithSndfile(dir.File(c.name), c.format, audio);
-    AudioBuffer read;
-    const Status s = ReadAudioFile(dir.File(c.name), read);
-    ASSERT_TRUE(s.IsOk()) << c.name << ": " << s.Message();
-    EXPECT_EQ(read.sampleRate, 48000.0);
-    ASSERT_EQ(read.NumChannels(), 2);
-    ASSERT_EQ(read.NumFrames(), 3000);
-    EXPECT_EQ(read.channels, audio.channels) << c.name;
+  } formats[] = {{"a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},     {"a.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24},
+                 {"a.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},   {"f.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+                 {"x.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_32},  {"a.rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16}};
+  for (const auto& format : formats) {
+    WriteWithSndfile(dir.File(format.name), format.format, audio);
+    for (int blockFrames : {1, 333, 4096, 9001}) {
+      SCOPED_TRACE(std::string(format.name) + " in blocks of " + std::to_string(blockFrames));
+      Audio read;
+      int64_t headerFrames = 0;
+      const Status s = ReadInBlocks(dir.File(format.name), blockFrames, read, &headerFrames);
+      ASSERT_TRUE(s.IsOk()) << s.Message();
+      EXPECT_EQ(read.rate, 48000.0);
+      EXPECT_EQ(headerFrames, 9000);
+      EXPECT_EQ(read.channels, audio.channels);
+    }
   }
 }
 
-TEST(AudioFileTest, WritesThirtyTwoBitFloatWav) {
+TEST(AudioFileTest, HoldsAFileToTheLengthItsHeaderGives) {
   TempDir dir;
-  AudioBuffer audio = Ramp(1, 100, 44100);
+  const Audio audio = Ramp(2, 3000, 48000);
+  const auto write = [&](const char* name, int format) {
+    WriteWithSndfile(dir.File(name), format | SF_FORMAT_PCM_16, audio);
+    return dir.File(name);
+  };
+  const struct {
+    const char* what;
+    std::function<std::string()> make; // the file's path
+    int64_t frames;                    // read in all, when readable
+    const char* error;                 // else the reason
+  } cases[] = {
+      {"a WAV file cut short", [&] { const std::string p = write("cut.wav", SF_FORMAT_WAV); CutShort(p, 4000); return p; },
+       0, "it ends after 2000 of the 3000 frames its header gives (the file is cut short)"},
+      {"an AIFF file cut short", [&] { const std::string p = write("cut.aiff", SF_FORMAT_AIFF); CutShort(p, 400); return p; },
+       0, "it ends after 2900 of the 3000 frames its header gives (the file is cut short)"},
+      {"an RF64 file cut short", [&] { const std::string p = write("cut.rf64", SF_FORMAT_RF64); CutShort(p, 40); return p; },
+       0, "it ends after 2990 of the 3000 frames its header gives (the file is cut short)"},
+      {"a FLAC file whose header gives more", [&] { const std::string p = write("more.flac", SF_FORMAT_FLAC); SetFlacLength(p, 6000); return p; },
+       0, "it ends after 3000 of the 6000 frames its header gives (the file is cut short)"},
+      {"a FLAC file whose header gives a huge length", [&] { const std::string p = write("huge.flac", SF_FORMAT_FLAC); SetFlacLength(p, (1ull << 36) - 1); return p; },
+       0, "it ends after 3000 of the 68719476735 frames its header gives (the file is cut short)"},
+      {"a WAV file whose data size is 0", [&] { const std::string p = write("zero.wav", SF_FORMAT_WAV); Patch(p, "data", 4, LittleEndian32(0)); return p; },
+       0, "it holds no audio frames"},
+      {"a WAV file of no frames", [&] { WriteWithSndfile(dir.File("empty.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, Audio{48000, {{}}}); return dir.File("empty.wav"); },
+       0, "it holds no audio frames"},
+      // Encoders writing to a pipe cannot go back to write the length: these are read to their end.
+      {"a FLAC stream of length 0 (not known)", [&] { const std::string p = write("stream.flac", SF_FORMAT_FLAC); SetFlacLength(p, 0); return p; },
+       3000, nullptr},
+      {"a WAV stream of length 0xFFFFFFFF", [&] { const std::string p = write("ff.wav", SF_FORMAT_WAV); Patch(p, "data", 4, LittleEndian32(0xFFFFFFFF)); return p; },
+       3000, nullptr},
+      {"a WAV stream of length 0x7FFFF000", [&] { const std::string p = write("sox.wav", SF_FORMAT_WAV); Patch(p, "data", 4, LittleEndian32(0x7FFFF000)); return p; },
+       3000, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = c.make();
+    Audio read;
+    const Status s = ReadInBlocks(path, 512, read);
+    if (c.error) {
+      EXPECT_EQ(s.Message(), "cannot read '" + path + "': " + c.error);
+    } else {
+      ASSERT_TRUE(s.IsOk()) << s.Message();
+      EXPECT_EQ(read.channels, audio.channels);
+    }
+  }
+}
+
+TEST(AudioFileTest, RefusesWhatIsNoReadableAudioFile) {
+  TempDir dir;
+  WriteWholeFile(dir.File("text.wav"), "this is not audio at all, just some text");
+  WriteWithSndfile(dir.File("a.au"), SF_FORMAT_AU | SF_FORMAT_PCM_16, Ramp(1, 10, 8000));
+  WriteWithSndfile(dir.File("rate0.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, Ramp(1, 10, 8000));
+  Patch(dir.File("rate0.wav"), "fmt ", 12, LittleEndian32(0));
+  mkdir(dir.File("folder.wav").c_str(), 0755);
+  mkfifo(dir.File("pipe.wav").c_str(), 0644);
+  const struct {
+    std::string path;
+    const char* reason; // after "cannot read 'PATH': "
+  } cases[] = {
+      {dir.File("missing.wav"), "No such file or directory"},
+      {dir.File("text.wav"), "Format not recognised."},
+      {dir.File("a.au"), "AU (Sun/NeXT) is not supported (use WAV, AIFF or FLAC)"},
+      {dir.File("rate0.wav"), "its header gives a sample rate of 0 Hz"},
+      {dir.File("folder.wav"), "it is a directory"},
+      {dir.File("pipe.wav"), "it is a device, pipe or socket, not a regular file"},
+      {"/dev/zero", "it is a device, pipe or socket, not a regular file"},
+  };
+  for (const auto& c : cases) {
+    AudioReader reader;
+    EXPECT_EQ(reader.Open(c.path).Message(), "cannot read '" + c.path + "': " + c.reason);
+  }
+}
+
+TEST(AudioFileTest, WritesThirtyTwoBitFloatWavAsLongAsItMustHold) {
+  TempDir dir;
+  Audio audio = Ramp(2, 1000, 44100);
   audio.channels[0][3] = 1.0 / 3.0;
   audio.channels[0][4] = 2.5; // above full scale: kept, not clipped
-  ASSERT_TRUE(WriteAtomically(dir.File("out.wav"), audio).IsOk());
-  SF_INFO info{};
-  SNDFILE* file = sf_open(dir.File("out.wav").c_str(), SFM_READ, &info);
-  ASSERT_NE(file, nullptr);
-  EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
-  EXPECT_EQ(info.samplerate, 44100);
-  EXPECT_EQ(info.frames, 100);
-  std::vector<float> samples(100);
-  sf_readf_float(file, samples.data(), 100);
-  sf_close(file);
-  for (int f = 0; f < 100; ++f)
-    EXPECT_EQ(samples[f], static_cast<float>(audio.channels[0][f])) << "frame " << f;
-}
+  const struct {
+    const char* name;
+    int64_t frames; // the length the writer is told of
+    int format;
+  } cases[] = {
+      {"known.wav", 1000, SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+      {"beyond4gb.wav", int64_t{1} << 30, SF_FORMAT_RF64 | SF_FORMAT_FLOAT},
+      {"unknown.wav", -1, SF_FORMAT_WAVEX | SF_FORMAT_FLOAT}, // RF64 made WAV when it fits
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PendingFile file;
+    ASSERT_TRUE(file.Open(dir.File(c.name)).IsOk());
+    FloatWavWriter writer;
+    ASSERT_TRUE(writer.Open(file.Descriptor(), c.name, 44100, 2, c.frames).IsOk());
+    const double* channels[] = {audio.channels[0].data(), audio.channels[1].data()};
+    for (int first = 0; first < 1000; first += 333)
+      ASSERT_TRUE(writer.Write(channels, first, std::min(333, 1000 - first)).IsOk());
+    ASSERT_TRUE(writer.Close().IsOk());
+    ASSERT_TRUE(file.Commit().IsOk());
 
-TEST(AudioFileTest, RefusesUnreadableAndUnsupportedFiles) {
-  TempDir dir;
-  AudioBuffer audio;
-  Status s = ReadAudioFile(dir.File("missing.wav"), audio);
-  EXPECT_EQ(s.Message().rfind("cannot read '" + dir.File("missing.wav") + "': ", 0), 0u) << s.Message();
-
-  WriteWholeFile(dir.File("text.wav"), "this is not audio at all, just some text");
-  EXPECT_FALSE(ReadAudioFile(dir.File("text.wav"), audio).IsOk());
-
-  WriteWithSndfile(dir.File("a.au"), SF_FORMAT_AU | SF_FORMAT_PCM_16, Ramp(1, 10, 8000));
-  s = ReadAudioFile(dir.File("a.au"), audio);
-  EXPECT_FALSE(s.IsOk());
-  EXPECT_NE(s.Message().find("is not supported (use WAV, AIFF or FLAC)"), std::string::npos) << s.Message();
-}
-
-TEST(AudioFileTest, FitLengthPadsWithSilenceOrCuts) {
-  AudioBuffer audio = Ramp(2, 10, 48000);
-  const AudioBuffer original = audio;
-  FitLength(audio, 14);
-  ASSERT_EQ(audio.NumFrames(), 14);
-  for (int c = 0; c < 2; ++c) {
-    EXPECT_TRUE(std::equal(original.channels[c].begin(), original.channels[c].end(), audio.channels[c].begin()));
-    for (int f = 10; f < 14; ++f)
-      EXPECT_EQ(audio.channels[c][f], 0.0);
+    SF_INFO info{};
+    SNDFILE* read = sf_open(dir.File(c.name).c_str(), SFM_READ, &info);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(info.format, c.format);
+    EXPECT_EQ(info.samplerate, 44100);
+    ASSERT_EQ(info.frames, 1000);
+    std::vector<float> samples(2000);
+    sf_readf_float(read, samples.data(), 1000);
+    sf_close(read);
+    for (int f = 0; f < 1000; ++f)
+      for (int ch = 0; ch < 2; ++ch)
+        ASSERT_EQ(samples[2 * f + ch], static_cast<float>(audio.channels[ch][f])) << "frame " << f;
   }
-  FitLength(audio, 4);
-  ASSERT_EQ(audio.NumFrames(), 4);
-  EXPECT_TRUE(std::equal(audio.channels[1].begin(), audio.channels[1].end(), original.channels[1].begin()));
 }

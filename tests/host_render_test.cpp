@@ -8,6 +8,8 @@
 
 #include <fcntl.h>
 #include <random>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -17,9 +19,9 @@ struct HostRun {
   std::string err;
 };
 
-// The working directory the host runs in, when not the test's own.
 struct RunOptions {
-  std::string cwd;
+  std::string cwd;              // the working directory, when not the test's own
+  rlim_t fileSizeLimit = 0;     // when not 0, writes past this many bytes fail as on a full disk
 };
 
 HostRun RunHost(const TempDir& dir, std::vector<std::string> args, const RunOptions& options = {}) {
@@ -34,6 +36,11 @@ HostRun RunHost(const TempDir& dir, std::vector<std::string> args, const RunOpti
     dup2(err, 2);
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0)
       _exit(126);
+    if (options.fileSizeLimit > 0) {
+      signal(SIGXFSZ, SIG_IGN); // a write past the limit fails with EFBIG instead of killing
+      const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     std::vector<char*> argv;
     for (std::string& arg : args)
       argv.push_back(arg.data());
@@ -170,6 +177,144 @@ TEST_F(HostRenderTest, EveryChannelConfigurationRendersTheDefaultsBackExactly) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadWav(Out()), input);
   }
+}
+
+TEST_F(HostRenderTest, TheOutputLinesUpWithTheInputAtEveryLengthAndBlockSize) {
+  // Lengths about the latency (590), the block sizes and the reader's chunks of 4096 frames.
+  for (int frames : {1, 589, 590, 591, 1024, 4095, 4096, 4097, 12289}) {
+    const Channels input = Noise(2, frames, kSeed + 3);
+    WriteWav(In(), input, 48000);
+    for (const char* block : {"1", "512", "590", "8192"}) {
+      SCOPED_TRACE(std::to_string(frames) + " frames in blocks of " + block);
+      HostRun run = Render({"--block", block});
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_EQ(ReadWav(Out()), input);
+      run = Render({"--block", block, "--no-latency-compensation"});
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      const Channels raw = ReadWav(Out());
+      ASSERT_EQ(raw.size(), 2u);
+      for (size_t c = 0; c < 2; ++c) {
+        ASSERT_EQ(raw[c].size(), input[c].size());
+        for (size_t f = 0; f < raw[c].size(); ++f)
+          ASSERT_EQ(raw[c][f], f < kLatency48k ? 0.0f : input[c][f - kLatency48k]) << "channel " << c << " frame " << f;
+      }
+    }
+  }
+}
+
+TEST_F(HostRenderTest, ASideChainIsPaddedWithSilenceAndCutAfterTheRender) {
+  // One as long as the render (the input and the latency flushed after it) renders as a longer
+  // one does; a shorter one is padded with silence.
+  const Channels sidechain = Noise(2, 40000, kSeed + 4);
+  const auto cut = [&](size_t frames) {
+    Channels part = sidechain;
+    for (auto& channel : part)
+      channel.resize(frames);
+    return part;
+  };
+  const struct {
+    const char* name;
+    Channels audio;
+  } sidechains[] = {{"long.wav", sidechain}, {"tail.wav", cut(30000 + kLatency48k)}, {"short.wav", cut(20000)}};
+  std::vector<Channels> outputs;
+  for (const auto& sc : sidechains) {
+    WriteWav(mDir.File(sc.name), sc.audio, 48000);
+    const HostRun run = Render({"--preset", "DownComp", "--set", "Sidechain=EXT SC", "--sidechain", mDir.File(sc.name)});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    outputs.push_back(ReadWav(Out()));
+  }
+  EXPECT_EQ(outputs[1], outputs[0]);
+  EXPECT_NE(outputs[2], outputs[0]);
+}
+
+TEST_F(HostRenderTest, AFileThatEndsBeforeItsHeaderSaysFailsAndLeavesNoOutput) {
+  const std::string whole = ReadWholeFile(In());
+  WriteWholeFile(mDir.File("cut.wav"), whole.substr(0, whole.size() - 8000)); // 1000 frames short
+  WriteWav(mDir.File("sc.wav"), Noise(1, 20000, kSeed), 48000, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  const std::string sc = ReadWholeFile(mDir.File("sc.wav"));
+  WriteWholeFile(mDir.File("cutsc.wav"), sc.substr(0, sc.size() - 2000)); // 1000 frames short
+  const struct {
+    std::vector<std::string> args; // after "render"
+    std::string message;
+  } cases[] = {
+      {{mDir.File("cut.wav"), Out()},
+       "cannot read '" + mDir.File("cut.wav") + "': it ends after 29000 of the 30000 frames its header gives (the file "
+                                                 "is cut short)"},
+      {{In(), Out(), "--sidechain", mDir.File("cutsc.wav")},
+       "cannot read '" + mDir.File("cutsc.wav") + "': it ends after 19000 of the 20000 frames its header gives (the "
+                                                   "file is cut short)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    WriteWholeFile(Out(), "previous");
+    std::vector<std::string> args = {"render"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.insert(args.end(), {"--state-out", mDir.File("new.state")});
+    const std::vector<std::string> namesBefore = mDir.Names();
+    const HostRun run = RunHost(mDir, args);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "evenlane-host: " + c.message + "\n");
+    EXPECT_EQ(ReadWholeFile(Out()), "previous");
+    EXPECT_EQ(mDir.Names(), namesBefore);
+  }
+}
+
+TEST_F(HostRenderTest, AFlacStreamOfUnknownLengthRendersToItsEnd) {
+  WriteWav(mDir.File("in.flac"), mInput, 48000, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+  std::string flac = ReadWholeFile(mDir.File("in.flac"));
+  flac[21] = static_cast<char>(flac[21] & 0xf0); // STREAMINFO's total samples: 0, not known
+  flac.replace(22, 4, std::string(4, '\0'));
+  WriteWholeFile(mDir.File("in.flac"), flac);
+  const HostRun run = RunHost(mDir, {"render", mDir.File("in.flac"), Out()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const Channels out = ReadWav(Out());
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].size(), 30000u);
+  EXPECT_EQ(run.out.rfind("wrote " + Out() + ": 0.625 s of audio", 0), 0u) << run.out;
+}
+
+TEST_F(HostRenderTest, AFullDiskFailsTheRenderAndLeavesNoOutput) {
+  // The 30000-frame stereo output takes 240 kB: the disk fills at its first chunk, halfway, near its end.
+  for (rlim_t limit : {5000, 120000, 235000}) {
+    SCOPED_TRACE(limit);
+    WriteWholeFile(Out(), "previous");
+    const std::vector<std::string> namesBefore = mDir.Names();
+    RunOptions options;
+    options.fileSizeLimit = limit;
+    const HostRun run = RunHost(mDir, {"render", In(), Out(), "--state-out", mDir.File("new.state")}, options);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "evenlane-host: cannot write '" + Out() + "': System error : File too large.\n");
+    EXPECT_EQ(ReadWholeFile(Out()), "previous");
+    EXPECT_EQ(mDir.Names(), namesBefore);
+  }
+}
+
+TEST_F(HostRenderTest, NonFiniteSamplesAreCountedInTheSummary) {
+  // 64-bit samples: 1e39 lies beyond the float range and becomes infinity.
+  Channels input = Noise(1, 4800, kSeed);
+  WriteWav(In(), input, 48000);
+  const HostRun finite = Render({});
+  ASSERT_EQ(finite.exitCode, 0) << finite.err;
+  EXPECT_EQ(finite.out.find("non-finite"), std::string::npos) << finite.out;
+
+  SF_INFO info{};
+  info.samplerate = 48000;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_DOUBLE;
+  SNDFILE* file = sf_open(In().c_str(), SFM_WRITE, &info);
+  ASSERT_NE(file, nullptr);
+  std::vector<double> samples(input[0].begin(), input[0].end());
+  samples[100] = std::nan("");
+  samples[200] = INFINITY;
+  samples[300] = 1e39;
+  sf_writef_double(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+  sf_close(file);
+  const HostRun run = Render({});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("; input peak non-finite, RMS non-finite (3 non-finite samples); output peak non-finite, "
+                         "RMS non-finite ("),
+            std::string::npos)
+      << run.out;
 }
 
 TEST_F(HostRenderTest, APresetByProgramChangeEqualsThePresetByName) {

@@ -4,19 +4,52 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <vector>
 
 using namespace evenlane::host;
 
-TEST(ReportTest, LevelsAreThePeakAndTheRmsOverAllChannels) {
-  AudioBuffer audio;
-  audio.channels = {{0.5, -0.5, 0.5, -0.5}, {0.0, 0.0, -1.0, 0.0}};
-  const Levels levels = MeasureLevels(audio);
+TEST(ReportTest, LevelsAreThePeakAndTheRmsOverAllChannelsAndBlocks) {
+  std::vector<double> left = {0.5, -0.5, 0.5, -0.5, 9.0};
+  std::vector<double> right = {0.0, 0.0, -1.0, 0.0, 9.0};
+  const double* channels[] = {left.data(), right.data()};
+  LevelMeter meter;
+  meter.Add(channels, 2, 0, 3);
+  meter.Add(channels, 2, 3, 1); // frame 4 is not added
+  const Levels levels = meter.Result();
   EXPECT_EQ(levels.peak, 1.0);
   EXPECT_DOUBLE_EQ(levels.rms, std::sqrt((4 * 0.25 + 1.0) / 8.0));
-  const Levels silent = MeasureLevels(AudioBuffer{});
+  EXPECT_EQ(levels.nonFinite, 0);
+  const Levels silent = LevelMeter().Result();
   EXPECT_EQ(silent.peak, 0.0);
   EXPECT_EQ(silent.rms, 0.0);
+}
+
+TEST(ReportTest, CountsSamplesThatAreNotFiniteAs32BitFloats) {
+  const struct {
+    double sample;
+    bool finite;
+  } cases[] = {
+      {std::nan(""), false},
+      {INFINITY, false},
+      {-INFINITY, false},
+      {1e39, false},                  // a 64-bit value beyond the float range
+      {-0x1.ffffffp+127, false},      // halfway to 2^128 rounds to infinity
+      {0x1.fffffefffffffp+127, true}, // just below it rounds to the largest float
+      {FLT_MAX, true},
+      {-1.0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sample);
+    std::vector<double> block = {0.25, c.sample};
+    const double* channels[] = {block.data()};
+    LevelMeter meter;
+    meter.Add(channels, 1, 0, 2);
+    const Levels levels = meter.Result();
+    EXPECT_EQ(levels.nonFinite, c.finite ? 0 : 1);
+    EXPECT_EQ(levels.peak, c.finite ? std::max(0.25, std::fabs(c.sample)) : 0.25) << "the others are measured";
+  }
 }
 
 TEST(ReportTest, DecibelsRelativeToFullScale) {
@@ -35,6 +68,18 @@ TEST(ReportTest, SummaryNamesDurationSpeedAndLevels) {
   s.outputLevels = {0.5, 0.0};
   EXPECT_EQ(FormatSummary(s), "wrote out.wav: 12.500 s of audio, processed in 0.050 s (250x real time); "
                               "input peak 0.0 dBFS, RMS -20.0 dBFS; output peak -6.0 dBFS, RMS -inf dBFS");
+}
+
+TEST(ReportTest, SummarySaysNonFiniteInsteadOfALevelThatLooksLikeSilence) {
+  RenderSummary s;
+  s.output = std::string(400, 'o') + ".wav"; // a long name is not cut
+  s.seconds = 1.0;
+  s.processingSeconds = 0.01;
+  s.inputLevels = {0.5, 0.1, 1};
+  s.outputLevels = {0.0, 0.0, 96000};
+  EXPECT_EQ(FormatSummary(s), "wrote " + s.output + ": 1.000 s of audio, processed in 0.010 s (100x real time); "
+                              "input peak non-finite, RMS non-finite (1 non-finite sample); "
+                              "output peak non-finite, RMS non-finite (96000 non-finite samples)");
 }
 
 TEST(ReportTest, ProgressBarRedrawsOnlyWhenThePercentageChangesAndClearsItsLine) {
