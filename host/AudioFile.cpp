@@ -9,7 +9,9 @@ namespace evenlane::host {
 
 namespace {
 
-constexpr int64_t kChunkFrames = 4096;
+// Small enough that reading and writing between two process calls leave most of the plug-in's
+// state in the cache, large enough to keep the system calls few.
+constexpr int64_t kChunkFrames = 1024;
 
 // A length in a 32-bit size field at or beyond this is what encoders writing to a pipe put there
 // for "not known" (0x7F000000, 0x7FFFF000 and 0xFFFFFFFF are seen), not a length to hold the file to.

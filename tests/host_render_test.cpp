@@ -180,8 +180,8 @@ TEST_F(HostRenderTest, EveryChannelConfigurationRendersTheDefaultsBackExactly) {
 }
 
 TEST_F(HostRenderTest, TheOutputLinesUpWithTheInputAtEveryLengthAndBlockSize) {
-  // Lengths about the latency (590), the block sizes and the reader's chunks of 4096 frames.
-  for (int frames : {1, 589, 590, 591, 1024, 4095, 4096, 4097, 12289}) {
+  // Lengths about the latency (590), the block sizes and the reader's chunks of 1024 frames.
+  for (int frames : {1, 589, 590, 591, 1023, 1024, 1025, 4096, 12289}) {
     const Channels input = Noise(2, frames, kSeed + 3);
     WriteWav(In(), input, 48000);
     for (const char* block : {"1", "512", "590", "8192"}) {
