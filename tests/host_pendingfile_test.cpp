@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
+#include <sys/resource.h>
 
 using namespace evenlane::host;
 
@@ -124,4 +126,27 @@ TEST(PendingFileTest, RefusesDestinationsThatAreNoRegularFileOrCannotBeWritten) 
   }
   EXPECT_EQ(dir.Names(), before);
   EXPECT_TRUE(IsSymlink(dir.File("null.wav")));
+}
+
+TEST(PendingFileTest, AFailedWriteGivesItsReasonAndLeavesNothing) {
+  TempDir dir;
+  const std::string target = dir.File("out.state");
+  WriteWholeFile(target, "previous");
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  Status written = Status::Ok();
+  {
+    PendingFile file;
+    ASSERT_TRUE(file.Open(target).IsOk());
+    // A full disk, as this process sees it: writes past 4 bytes fail with EFBIG.
+    const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{4, saved.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    written = file.Write("complete", 8);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previousHandler);
+  }
+  EXPECT_EQ(written.Message(), "cannot write '" + target + "': File too large");
+  EXPECT_EQ(ReadWholeFile(target), "previous");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.state"});
 }
