@@ -170,6 +170,19 @@ TEST(AudioFileTest, HoldsAFileToTheLengthItsHeaderGives) {
   }
 }
 
+TEST(AudioFileTest, AFileUnreadableHalfwayFailsWithTheDecodersReason) {
+  TempDir dir;
+  WriteWithSndfile(dir.File("cut.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, Ramp(2, 48000, 48000));
+  const std::string whole = ReadWholeFile(dir.File("cut.flac"));
+  WriteWholeFile(dir.File("cut.flac"), whole.substr(0, whole.size() / 2));
+  Audio read;
+  const std::string message = ReadInBlocks(dir.File("cut.flac"), 512, read).Message();
+  const std::string start = "cannot read '" + dir.File("cut.flac") + "': ";
+  EXPECT_EQ(message.rfind(start, 0), 0u) << message;
+  EXPECT_NE(message.find("flac decoder lost sync", start.size()), std::string::npos) << message;
+  EXPECT_EQ(message.substr(message.size() - 8), " frames)") << "where it stopped: " << message;
+}
+
 TEST(AudioFileTest, RefusesWhatIsNoReadableAudioFile) {
   TempDir dir;
   WriteWholeFile(dir.File("text.wav"), "this is not audio at all, just some text");
