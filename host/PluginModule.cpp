@@ -71,18 +71,19 @@ Status PluginModule::Load(const std::string& path, std::unique_ptr<PluginModule>
     return Status::Error(what + (reason ? reason : "not a loadable shared object"));
   }
   const auto symbol = [&](const char* name) { return dlsym(loaded->mHandle, name); };
-  const auto entry = reinterpret_cast<BundleEntryFunc>(symbol("bundleEntry"));
-  const auto exit = reinterpret_cast<BundleExitFunc>(symbol("bundleExit"));
+  // A Linux host enters the module through ModuleEntry and leaves it through ModuleExit.
+  const auto entry = reinterpret_cast<ModuleEntryFunc>(symbol("ModuleEntry"));
+  const auto exit = reinterpret_cast<ModuleExitFunc>(symbol("ModuleExit"));
   const auto getFactory = reinterpret_cast<GetFactoryProc>(symbol("GetPluginFactory"));
   for (const auto& [name, found] : {std::pair<const char*, bool>{"GetPluginFactory", getFactory != nullptr},
-                                    {"bundleEntry", entry != nullptr},
-                                    {"bundleExit", exit != nullptr}})
+                                    {"ModuleEntry", entry != nullptr},
+                                    {"ModuleExit", exit != nullptr}})
     if (!found)
       return Status::Error(what + "it lacks the entry point " + name);
 
   if (!entry(loaded->mHandle)) {
     exit();
-    return Status::Error(what + "its bundleEntry refused to load");
+    return Status::Error(what + "its ModuleEntry refused to load");
   }
   loaded->mEntered = true;
   loaded->mFactory = Steinberg::IPtr<Steinberg::IPluginFactory>::adopt(getFactory());
@@ -95,7 +96,7 @@ Status PluginModule::Load(const std::string& path, std::unique_ptr<PluginModule>
 PluginModule::~PluginModule() {
   mFactory = Steinberg::IPtr<Steinberg::IPluginFactory>();
   if (mEntered) {
-    if (auto exit = reinterpret_cast<BundleExitFunc>(dlsym(mHandle, "bundleExit")))
+    if (auto exit = reinterpret_cast<ModuleExitFunc>(dlsym(mHandle, "ModuleExit")))
       exit();
   }
   if (mHandle)

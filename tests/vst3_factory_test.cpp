@@ -149,7 +149,7 @@ TEST_F(VST3FactoryTest, ModuleHooksReturnTrueOnEveryCall) {
     EXPECT_TRUE(mModule.Exit());
 }
 
-TEST_F(VST3FactoryTest, TheModuleExportsOnlyItsThreeEntryPoints) {
+TEST_F(VST3FactoryTest, TheModuleExportsOnlyTheFactoryAndTheModuleEntries) {
   std::FILE* pipe = popen("nm -D --defined-only " EVENLANE_VST3_MODULE, "r");
   ASSERT_NE(pipe, nullptr);
   std::set<std::string> exported;
@@ -162,7 +162,8 @@ TEST_F(VST3FactoryTest, TheModuleExportsOnlyItsThreeEntryPoints) {
       exported.insert(name);
   }
   ASSERT_EQ(pclose(pipe), 0);
-  EXPECT_EQ(exported, (std::set<std::string>{"GetPluginFactory", "bundleEntry", "bundleExit"}));
+  EXPECT_EQ(exported, (std::set<std::string>{"GetPluginFactory", "ModuleEntry", "ModuleExit", "bundleEntry",
+                                              "bundleExit"}));
   EXPECT_EQ(mModule.Symbol("InitModule"), nullptr);
   EXPECT_EQ(mModule.Symbol("_ZN5iplug8MakePlugERKNS_12InstanceInfoE"), nullptr);
 }

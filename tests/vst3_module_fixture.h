@@ -14,8 +14,8 @@ public:
     if (!mHandle)
       return;
     mGetFactory = reinterpret_cast<GetFactoryProc>(dlsym(mHandle, "GetPluginFactory"));
-    mEntry = reinterpret_cast<BundleEntryFunc>(dlsym(mHandle, "bundleEntry"));
-    mExit = reinterpret_cast<BundleExitFunc>(dlsym(mHandle, "bundleExit"));
+    mEntry = reinterpret_cast<ModuleEntryFunc>(dlsym(mHandle, "ModuleEntry"));
+    mExit = reinterpret_cast<ModuleExitFunc>(dlsym(mHandle, "ModuleExit"));
   }
   ~VST3Module() {
     if (mHandle)
@@ -33,6 +33,6 @@ public:
 private:
   void* mHandle = nullptr;
   GetFactoryProc mGetFactory = nullptr;
-  BundleEntryFunc mEntry = nullptr;
-  BundleExitFunc mExit = nullptr;
+  ModuleEntryFunc mEntry = nullptr;
+  ModuleExitFunc mExit = nullptr;
 };

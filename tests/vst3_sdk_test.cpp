@@ -1,7 +1,11 @@
 // The component-model stand-in: IDs, records, the factory, streams and parameter queues.
 
 #include "pluginterfaces/base/ustring.h"
+#include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivstcomponent.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "pluginterfaces/vst/ivstunits.h"
 #include "public.sdk/source/common/memorystream.h"
 #include "public.sdk/source/main/pluginfactory.h"
 #include "public.sdk/source/vst/hosting/parameterchanges.h"
@@ -9,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
+#include <cstdio>
+#include <string>
 
 using namespace Steinberg;
 
@@ -23,6 +30,91 @@ TEST(FUIDTest, WordsAreStoredMostSignificantByteFirst) {
   EXPECT_EQ(FUID::fromTUID(id.toTUID()), id);
   EXPECT_NE(FUID(0x01234567, 0x89ABCDEF, 0x00FF00FF, 0x80000002), id);
   EXPECT_FALSE(FUID().isValid());
+}
+
+namespace {
+
+std::string Hex(const FUID& id) {
+  std::string text;
+  for (char8 byte : id.toTUID()) {
+    char pair[3];
+    std::snprintf(pair, sizeof(pair), "%02X", static_cast<unsigned char>(byte));
+    text += pair;
+  }
+  return text;
+}
+
+} // namespace
+
+// A host finds every interface by these published IDs; on Linux the bytes read as the hex string.
+TEST(InterfaceIdTest, EveryInterfaceHasItsPublishedId) {
+  const struct {
+    const char* name;
+    FUID iid;
+    const char* hex;
+  } cases[] = {
+      {"FUnknown", FUnknown::iid, "0000000000000000C000000000000046"},
+      {"IPluginBase", IPluginBase::iid, "22888DDB156E45AE8358B34808190625"},
+      {"IPluginFactory", IPluginFactory::iid, "7A4D811C52114A1FAED9D2EE0B43BF9F"},
+      {"IPluginFactory2", IPluginFactory2::iid, "0007B650F24B4C0BA464EDB9F00B2ABB"},
+      {"IBStream", IBStream::iid, "C3BF6EA2309947529B6BF9901EE33E9B"},
+      {"IComponent", Vst::IComponent::iid, "E831FF31F2D54301928EBBEE25697802"},
+      {"IAudioProcessor", Vst::IAudioProcessor::iid, "42043F99B7DA453CA569E79D9AAEC33D"},
+      {"IParamValueQueue", Vst::IParamValueQueue::iid, "01263A18ED074F6F98C9D3564686F9BA"},
+      {"IParameterChanges", Vst::IParameterChanges::iid, "A47796630BB64A56B44384A8466FEB9D"},
+      {"IComponentHandler", Vst::IComponentHandler::iid, "93A0BEA30BD045DB8E890B0CC1E46AC6"},
+      {"IEditController", Vst::IEditController::iid, "DCD7BBE37742448DA874AACC979C759E"},
+      {"IUnitInfo", Vst::IUnitInfo::iid, "3D4BD6B5913A4FD2A886E768A5EB92C1"},
+      {"IPlugView", IPlugView::iid, "5BC32507D06049EAA6151B522B755B29"},
+      {"IPlugFrame", IPlugFrame::iid, "367FAF01AFA946938D4DA2A0ED0882A3"},
+      {"Linux::IEventHandler", Linux::IEventHandler::iid, "561E65C913A0496F813A2C35654D7983"},
+      {"Linux::ITimerHandler", Linux::ITimerHandler::iid, "10BDD94F41424774821FAD8FECA72CA9"},
+      {"Linux::IRunLoop", Linux::IRunLoop::iid, "18C3536697764F1A9C5B83857A871389"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Hex(c.iid), c.hex) << c.name;
+}
+
+// The records a host and the module exchange by address: natural alignment, field by field.
+TEST(RecordLayoutTest, FieldsSitWhereTheBinaryInterfacePutsThem) {
+  const struct {
+    const char* field;
+    size_t offset;
+    size_t expected;
+  } cases[] = {
+      {"PFactoryInfo::url", offsetof(PFactoryInfo, url), 64},
+      {"PFactoryInfo::email", offsetof(PFactoryInfo, email), 320},
+      {"PFactoryInfo::flags", offsetof(PFactoryInfo, flags), 448},
+      {"sizeof PFactoryInfo", sizeof(PFactoryInfo), 452},
+      {"PClassInfo::name", offsetof(PClassInfo, name), 52},
+      {"sizeof PClassInfo", sizeof(PClassInfo), 116},
+      {"PClassInfo2::classFlags", offsetof(PClassInfo2, classFlags), 116},
+      {"PClassInfo2::subCategories", offsetof(PClassInfo2, subCategories), 120},
+      {"PClassInfo2::sdkVersion", offsetof(PClassInfo2, sdkVersion), 376},
+      {"sizeof PClassInfo2", sizeof(PClassInfo2), 440},
+      {"BusInfo::name", offsetof(Vst::BusInfo, name), 12},
+      {"BusInfo::busType", offsetof(Vst::BusInfo, busType), 268},
+      {"sizeof BusInfo", sizeof(Vst::BusInfo), 276},
+      {"sizeof RoutingInfo", sizeof(Vst::RoutingInfo), 12},
+      {"ProcessSetup::sampleRate", offsetof(Vst::ProcessSetup, sampleRate), 16},
+      {"sizeof ProcessSetup", sizeof(Vst::ProcessSetup), 24},
+      {"AudioBusBuffers::silenceFlags", offsetof(Vst::AudioBusBuffers, silenceFlags), 8},
+      {"sizeof AudioBusBuffers", sizeof(Vst::AudioBusBuffers), 24},
+      {"ProcessData::inputs", offsetof(Vst::ProcessData, inputs), 24},
+      {"ProcessData::outputParameterChanges", offsetof(Vst::ProcessData, outputParameterChanges), 48},
+      {"ProcessData::processContext", offsetof(Vst::ProcessData, processContext), 72},
+      {"sizeof ProcessData", sizeof(Vst::ProcessData), 80},
+      {"ParameterInfo::units", offsetof(Vst::ParameterInfo, units), 516},
+      {"ParameterInfo::stepCount", offsetof(Vst::ParameterInfo, stepCount), 772},
+      {"ParameterInfo::defaultNormalizedValue", offsetof(Vst::ParameterInfo, defaultNormalizedValue), 776},
+      {"ParameterInfo::flags", offsetof(Vst::ParameterInfo, flags), 788},
+      {"sizeof ParameterInfo", sizeof(Vst::ParameterInfo), 792},
+      {"UnitInfo::programListId", offsetof(Vst::UnitInfo, programListId), 264},
+      {"ProgramListInfo::programCount", offsetof(Vst::ProgramListInfo, programCount), 260},
+      {"sizeof ViewRect", sizeof(ViewRect), 16},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.offset, c.expected) << c.field;
 }
 
 TEST(RecordTest, TextsAreTruncatedTerminatedAndZeroFilled) {

@@ -1,6 +1,7 @@
 #pragma once
 // The root of the component model: basic types, result codes, 16-byte interface and class IDs,
-// and FUnknown with its reference counting and interface queries.
+// and FUnknown with its reference counting and interface queries. The values are those of the
+// published binary interface on Linux: a host built against it talks to these declarations.
 
 #include <atomic>
 #include <cstdint>
@@ -25,6 +26,7 @@ using TBool = uint8;
 using tresult = int32;
 using TUID = char[16];
 using FIDString = const char8*;
+using CString = const char8*;
 
 enum : tresult {
   kNoInterface = -1,
@@ -99,7 +101,7 @@ public:
   virtual tresult PLUGIN_API queryInterface(const TUID iid, void** obj) = 0;
   virtual uint32 PLUGIN_API addRef() = 0;
   virtual uint32 PLUGIN_API release() = 0;
-  static constexpr FUID iid{0x2E9C5A10, 0x5B8D4C31, 0x9A7F0E44, 0x1D63B2C8};
+  static constexpr FUID iid{0x00000000, 0x00000000, 0xC0000000, 0x00000046};
 
 protected:
   ~FUnknown() = default;

@@ -14,7 +14,7 @@ public:
   virtual tresult PLUGIN_API write(const void* buffer, int32 numBytes, int32* numBytesWritten = nullptr) = 0;
   virtual tresult PLUGIN_API seek(int64 pos, int32 mode, int64* result = nullptr) = 0;
   virtual tresult PLUGIN_API tell(int64* pos) = 0;
-  static constexpr FUID iid{0xC58E21D4, 0x3F6A4B08, 0x9D27E1B5, 0x6A0C4F82};
+  static constexpr FUID iid{0xC3BF6EA2, 0x30994752, 0x9B6BF990, 0x1EE33E9B};
 };
 
 } // namespace Steinberg

@@ -10,7 +10,7 @@ class IPluginBase : public FUnknown {
 public:
   virtual tresult PLUGIN_API initialize(FUnknown* context) = 0;
   virtual tresult PLUGIN_API terminate() = 0;
-  static constexpr FUID iid{0x6B0E3F52, 0x17C4489A, 0xB2D15E07, 0x8C3A9F64};
+  static constexpr FUID iid{0x22888DDB, 0x156E45AE, 0x8358B348, 0x08190625};
 };
 
 // The vendor's record: fixed-width, NUL-terminated, zero-filled texts and flags.
@@ -71,17 +71,17 @@ public:
   virtual tresult PLUGIN_API getClassInfo(int32 index, PClassInfo* info) = 0;
   // Creates an instance of class cid and answers it as interface iid.
   virtual tresult PLUGIN_API createInstance(FIDString cid, FIDString iid, void** obj) = 0;
-  static constexpr FUID iid{0x93D1C0A7, 0x4E2B4F86, 0xA1C8350D, 0x7B9E2F13};
+  static constexpr FUID iid{0x7A4D811C, 0x52114A1F, 0xAED9D2EE, 0x0B43BF9F};
 };
 
 class IPluginFactory2 : public IPluginFactory {
 public:
   virtual tresult PLUGIN_API getClassInfo2(int32 index, PClassInfo2* info) = 0;
-  static constexpr FUID iid{0x4A7C2E91, 0xD03B4C5E, 0x86F1A2B4, 0x0E5D9C37};
+  static constexpr FUID iid{0x0007B650, 0xF24B4C0B, 0xA464EDB9, 0xF00B2ABB};
 };
 
 } // namespace Steinberg
 
-// The module's one exported factory entry.
+// The module's exported factory entry.
 extern "C" SMTG_EXPORT_SYMBOL Steinberg::IPluginFactory* PLUGIN_API GetPluginFactory();
 using GetFactoryProc = Steinberg::IPluginFactory* (*)();

@@ -31,6 +31,9 @@ struct AudioBusBuffers {
   AudioBusBuffers() : channelBuffers64(nullptr) {}
 };
 
+class IEventList;     // note and data events; this module takes and sends none
+struct ProcessContext; // transport and tempo; this module reads none
+
 struct ProcessData {
   int32 processMode = kRealtime;
   int32 symbolicSampleSize = kSample64;
@@ -41,6 +44,9 @@ struct ProcessData {
   AudioBusBuffers* outputs = nullptr;
   IParameterChanges* inputParameterChanges = nullptr;
   IParameterChanges* outputParameterChanges = nullptr;
+  IEventList* inputEvents = nullptr;
+  IEventList* outputEvents = nullptr;
+  ProcessContext* processContext = nullptr;
 };
 
 class IAudioProcessor : public FUnknown {
@@ -55,7 +61,7 @@ public:
   virtual tresult PLUGIN_API setProcessing(TBool state) = 0;
   virtual tresult PLUGIN_API process(ProcessData& data) = 0;
   virtual uint32 PLUGIN_API getTailSamples() = 0;
-  static constexpr FUID iid{0x3C71D2A8, 0x0B9E4F56, 0x8E24A7D3, 0xF1605B9C};
+  static constexpr FUID iid{0x42043F99, 0xB7DA453C, 0xA569E79D, 0x9AAEC33D};
 };
 
 } // namespace Vst

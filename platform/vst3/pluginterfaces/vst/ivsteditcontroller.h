@@ -1,12 +1,19 @@
 #pragma once
-// The edit controller: parameter descriptions, value conversions and the host's edit handler.
+// The edit controller: parameter descriptions, value conversions, the host's edit handler and
+// the editor's view.
 
 #include "pluginterfaces/base/ibstream.h"
 #include "pluginterfaces/base/ipluginbase.h"
+#include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/vsttypes.h"
 
 namespace Steinberg {
 namespace Vst {
+
+namespace ViewType {
+// The name under which a host asks for the editor's view.
+constexpr CString kEditor = "editor";
+} // namespace ViewType
 
 struct ParameterInfo {
   enum ParameterFlags : int32 {
@@ -29,15 +36,29 @@ struct ParameterInfo {
   int32 flags = kNoFlags;
 };
 
-// Through this the host hears of edits the plug-in makes itself.
+// What a component asks its host to read again.
+enum RestartFlags : int32 {
+  kReloadComponent = 1 << 0,
+  kIoChanged = 1 << 1,
+  kParamValuesChanged = 1 << 2,
+  kLatencyChanged = 1 << 3,
+  kParamTitlesChanged = 1 << 4,
+  kMidiCCAssignmentChanged = 1 << 5,
+  kNoteExpressionChanged = 1 << 6,
+  kIoTitlesChanged = 1 << 7,
+  kPrefetchableSupportChanged = 1 << 8,
+  kRoutingInfoChanged = 1 << 9
+};
+
+// Through this the host hears of edits the plug-in makes itself, on the user-interface thread:
+// one gesture is beginEdit, any number of performEdit, endEdit.
 class IComponentHandler : public FUnknown {
 public:
-  enum RestartFlags : int32 { kReloadComponent = 1 << 0, kParamValuesChanged = 1 << 2, kLatencyChanged = 1 << 3 };
   virtual tresult PLUGIN_API beginEdit(ParamID id) = 0;
   virtual tresult PLUGIN_API performEdit(ParamID id, ParamValue valueNormalized) = 0;
   virtual tresult PLUGIN_API endEdit(ParamID id) = 0;
   virtual tresult PLUGIN_API restartComponent(int32 flags) = 0;
-  static constexpr FUID iid{0xE2F09B46, 0x71A84C3D, 0xB06D58E2, 0x9C14A7F0};
+  static constexpr FUID iid{0x93A0BEA3, 0x0BD045DB, 0x8E890B0C, 0xC1E46AC6};
 };
 
 class IEditController : public IPluginBase {
@@ -54,7 +75,9 @@ public:
   virtual ParamValue PLUGIN_API getParamNormalized(ParamID id) = 0;
   virtual tresult PLUGIN_API setParamNormalized(ParamID id, ParamValue value) = 0;
   virtual tresult PLUGIN_API setComponentHandler(IComponentHandler* handler) = 0;
-  static constexpr FUID iid{0x8B3F61C2, 0x4DE04A97, 0xA52C7E18, 0x36F9B0D4};
+  // A new view of the given type (ViewType::kEditor) with one reference for the caller, or null.
+  virtual IPlugView* PLUGIN_API createView(FIDString name) = 0;
+  static constexpr FUID iid{0xDCD7BBE3, 0x7742448D, 0xA874AACC, 0x979C759E};
 };
 
 } // namespace Vst

@@ -1,7 +1,7 @@
 #pragma once
 // Units and their program lists: how a host finds and names the factory presets.
 
-#include "pluginterfaces/base/funknown.h"
+#include "pluginterfaces/base/ibstream.h"
 #include "pluginterfaces/vst/vsttypes.h"
 
 namespace Steinberg {
@@ -27,7 +27,17 @@ public:
   virtual int32 PLUGIN_API getProgramListCount() = 0;
   virtual tresult PLUGIN_API getProgramListInfo(int32 listIndex, ProgramListInfo& info) = 0;
   virtual tresult PLUGIN_API getProgramName(ProgramListID listId, int32 programIndex, String128 name) = 0;
-  static constexpr FUID iid{0x0D6E94B1, 0xC2574F08, 0x93A1E6D5, 0x5B28F47C};
+  virtual tresult PLUGIN_API getProgramInfo(ProgramListID listId, int32 programIndex, CString attributeId,
+                                            String128 attributeValue) = 0;
+  virtual tresult PLUGIN_API hasProgramPitchNames(ProgramListID listId, int32 programIndex) = 0;
+  virtual tresult PLUGIN_API getProgramPitchName(ProgramListID listId, int32 programIndex, int16 midiPitch,
+                                                 String128 name) = 0;
+  virtual UnitID PLUGIN_API getSelectedUnit() = 0;
+  virtual tresult PLUGIN_API selectUnit(UnitID unitId) = 0;
+  virtual tresult PLUGIN_API getUnitByBus(MediaType type, BusDirection dir, int32 busIndex, int32 channel,
+                                          UnitID& unitId) = 0;
+  virtual tresult PLUGIN_API setUnitProgramData(int32 listOrUnitId, int32 programIndex, IBStream* data) = 0;
+  static constexpr FUID iid{0x3D4BD6B5, 0x913A4FD2, 0xA886E768, 0xA5EB92C1};
 };
 
 } // namespace Vst

@@ -26,10 +26,15 @@ static constexpr UnitID kRootUnitId = 0;
 static constexpr UnitID kNoParentUnitId = -1;
 static constexpr ProgramListID kNoProgramListId = -1;
 
+// One bit per loudspeaker position.
+static constexpr SpeakerArrangement kSpeakerL = uint64(1) << 0;
+static constexpr SpeakerArrangement kSpeakerR = uint64(1) << 1;
+static constexpr SpeakerArrangement kSpeakerM = uint64(1) << 19;
+
 namespace SpeakerArr {
 static constexpr SpeakerArrangement kEmpty = 0;
-static constexpr SpeakerArrangement kMono = uint64(1) << 19;
-static constexpr SpeakerArrangement kStereo = (uint64(1) << 0) | (uint64(1) << 1);
+static constexpr SpeakerArrangement kMono = kSpeakerM;
+static constexpr SpeakerArrangement kStereo = kSpeakerL | kSpeakerR;
 
 // The number of channels an arrangement carries: one per speaker bit.
 inline int32 getChannelCount(SpeakerArrangement arr) {

@@ -6,27 +6,32 @@
 #include <atomic>
 
 namespace {
-std::atomic<int> gBundleRefCount{0};
-} // namespace
+std::atomic<int> gModuleRefCount{0};
 
-extern "C" {
-
-SMTG_EXPORT_SYMBOL bool bundleEntry(void* /*bundleRef*/) {
-  if (++gBundleRefCount == 1)
+bool Enter() {
+  if (++gModuleRefCount == 1)
     return InitModule();
   return true;
 }
 
 // An exit without a matching entry is refused and changes nothing.
-SMTG_EXPORT_SYMBOL bool bundleExit() {
-  int count = gBundleRefCount.load();
+bool Leave() {
+  int count = gModuleRefCount.load();
   do {
     if (count <= 0)
       return false;
-  } while (!gBundleRefCount.compare_exchange_weak(count, count - 1));
+  } while (!gModuleRefCount.compare_exchange_weak(count, count - 1));
   if (count == 1)
     DeinitModule();
   return true;
 }
+} // namespace
+
+extern "C" {
+
+SMTG_EXPORT_SYMBOL bool ModuleEntry(void* /*sharedLibraryHandle*/) { return Enter(); }
+SMTG_EXPORT_SYMBOL bool ModuleExit() { return Leave(); }
+SMTG_EXPORT_SYMBOL bool bundleEntry(void* /*bundleRef*/) { return Enter(); }
+SMTG_EXPORT_SYMBOL bool bundleExit() { return Leave(); }
 
 } // extern "C"

@@ -1,5 +1,7 @@
 #pragma once
 // The module's load and unload entries and the two hooks of the module that they call.
+// Linux hosts call ModuleEntry and ModuleExit; bundleEntry and bundleExit are the same entries
+// under the names other platforms' hosts use. All four share one count of loads.
 
 #include "pluginterfaces/base/funknown.h"
 
@@ -8,9 +10,11 @@ bool InitModule();
 bool DeinitModule();
 
 extern "C" {
+SMTG_EXPORT_SYMBOL bool ModuleEntry(void* sharedLibraryHandle);
+SMTG_EXPORT_SYMBOL bool ModuleExit();
 SMTG_EXPORT_SYMBOL bool bundleEntry(void* bundleRef);
 SMTG_EXPORT_SYMBOL bool bundleExit();
 }
 
-using BundleEntryFunc = bool (*)(void*);
-using BundleExitFunc = bool (*)();
+using ModuleEntryFunc = bool (*)(void*);
+using ModuleExitFunc = bool (*)();

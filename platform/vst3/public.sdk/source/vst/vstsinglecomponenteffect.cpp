@@ -30,5 +30,11 @@ uint32 PLUGIN_API SingleComponentEffect::release() {
   return remaining;
 }
 
+tresult PLUGIN_API SingleComponentEffect::getUnitByBus(MediaType, BusDirection, int32, int32, UnitID& unitId) {
+  // Every bus belongs to the one unit.
+  unitId = kRootUnitId;
+  return kResultOk;
+}
+
 } // namespace Vst
 } // namespace Steinberg
