@@ -205,36 +205,53 @@ TEST_F(VST3PluginTest, ProgramChangeRecallsPresetRoundOf18TimesTheValue) {
   EXPECT_EQ(Controller().setParamNormalized(kProgramChange, 1.5), kResultFalse);
 }
 
-TEST_F(VST3PluginTest, AcceptsExactlyTheFiveChannelConfigurations) {
+TEST_F(VST3PluginTest, AcceptsTheFiveChannelConfigurationsAndAdaptsToTheRequestedOutputOtherwise) {
   IAudioProcessor& p = *mPlugin->Processor();
   const SpeakerArrangement M = SpeakerArr::kMono, S = SpeakerArr::kStereo, E = SpeakerArr::kEmpty;
   const SpeakerArrangement three = SpeakerArr::kStereo | SpeakerArr::kMono;
+  // Each request starts from stereo with a stereo side-chain; a refused one leaves the
+  // configuration with the requested output and the nearest side-chain, or nothing changed when
+  // no configuration has that output. Only the number of speakers counts.
   const struct {
     std::vector<SpeakerArrangement> in;
     SpeakerArrangement out;
     bool accepted;
+    SpeakerArrangement main, sidechain, output; // afterwards
   } cases[] = {
-      {{M}, M, true},          {{M, E}, M, true},  {{M, M}, M, true},  {{S}, S, true},
-      {{S, E}, S, true},       {{S, M}, S, true},  {{S, S}, S, true},  {{M}, S, false},
-      {{S}, M, false},         {{M, S}, M, false}, {{M, M}, S, false}, {{three}, three, false},
-      {{S, three}, S, false},  {{E}, E, false},
+      {{M}, M, true, M, E, M},
+      {{M, E}, M, true, M, E, M},
+      {{M, M}, M, true, M, M, M},
+      {{S}, S, true, S, E, S},
+      {{S, E}, S, true, S, E, S},
+      {{S, M}, S, true, S, M, S},
+      {{S, S}, S, true, S, S, S},
+      {{kSpeakerL}, kSpeakerR, true, M, E, M},
+      {{M}, S, false, S, E, S},
+      {{S}, M, false, M, E, M},
+      {{M, S}, M, false, M, M, M},
+      {{S, S}, M, false, M, M, M},
+      {{M, M}, S, false, S, M, S},
+      {{three}, three, false, S, S, S},
+      {{S, three}, S, false, S, S, S},
+      {{E}, E, false, S, S, S},
   };
   for (const auto& c : cases) {
+    SpeakerArrangement stereo[2] = {S, S};
+    SpeakerArrangement stereoOut = S;
+    ASSERT_EQ(p.setBusArrangements(stereo, 2, &stereoOut, 1), kResultOk);
     std::vector<SpeakerArrangement> in = c.in;
     SpeakerArrangement out = c.out;
-    EXPECT_EQ(p.setBusArrangements(in.data(), static_cast<int32>(in.size()), &out, 1) == kResultOk, c.accepted)
-        << "inputs " << in.size() << " first " << in[0] << " output " << out;
+    SCOPED_TRACE("inputs " + std::to_string(in.size()) + " first " + std::to_string(in[0]) + " output " +
+                 std::to_string(out));
+    EXPECT_EQ(p.setBusArrangements(in.data(), static_cast<int32>(in.size()), &out, 1) == kResultOk, c.accepted);
+    SpeakerArrangement main = 0, sidechain = 0, output = 0;
+    ASSERT_EQ(p.getBusArrangement(Vst::kInput, 0, main), kResultOk);
+    ASSERT_EQ(p.getBusArrangement(Vst::kInput, 1, sidechain), kResultOk);
+    ASSERT_EQ(p.getBusArrangement(Vst::kOutput, 0, output), kResultOk);
+    EXPECT_EQ(main, c.main);
+    EXPECT_EQ(sidechain, c.sidechain);
+    EXPECT_EQ(output, c.output);
   }
-  SpeakerArrangement in[2] = {S, M};
-  SpeakerArrangement out = S;
-  ASSERT_EQ(p.setBusArrangements(in, 2, &out, 1), kResultOk);
-  SpeakerArrangement refusedIn[1] = {M};
-  ASSERT_EQ(p.setBusArrangements(refusedIn, 1, &out, 1), kResultFalse);
-  SpeakerArrangement arr = 0;
-  ASSERT_EQ(p.getBusArrangement(Vst::kInput, 1, arr), kResultOk);
-  EXPECT_EQ(arr, M) << "a refused arrangement changes nothing";
-  ASSERT_EQ(p.getBusArrangement(Vst::kOutput, 0, arr), kResultOk);
-  EXPECT_EQ(arr, S);
 }
 
 TEST_F(VST3PluginTest, LatencyFollowsTheSampleRateTierAndTheHostIsTold) {
@@ -247,7 +264,7 @@ TEST_F(VST3PluginTest, LatencyFollowsTheSampleRateTierAndTheHostIsTold) {
     EXPECT_EQ(mPlugin->Latency(), c.latency) << c.rate;
     mPlugin->Deactivate();
   }
-  EXPECT_TRUE(mPlugin->Edits().RestartFlags() & IComponentHandler::kLatencyChanged);
+  EXPECT_TRUE(mPlugin->Edits().RestartFlags() & kLatencyChanged);
 }
 
 TEST_F(VST3PluginTest, SetupRefusesUnusableRatesAndBlockSizes) {

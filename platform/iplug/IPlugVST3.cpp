@@ -14,14 +14,12 @@ constexpr int32 kStringSize = 128;
 
 tresult Result(bool ok) { return ok ? kResultOk : kResultFalse; }
 
-// The channels of an arrangement of a single mono or stereo bus, or -1 for any other.
+// The channels of a bus's arrangement, one per speaker, or -1 beyond stereo. Hosts differ in the
+// speaker they name for a mono bus, so only the count matters.
 int ChannelsOf(SpeakerArrangement arr)
 {
-  if (arr == SpeakerArr::kMono)
-    return 1;
-  if (arr == SpeakerArr::kStereo)
-    return 2;
-  return arr == SpeakerArr::kEmpty ? 0 : -1;
+  const int32 nChannels = SpeakerArr::getChannelCount(arr);
+  return nChannels <= 2 ? nChannels : -1;
 }
 
 SpeakerArrangement ArrangementOf(int nChannels)
@@ -120,14 +118,14 @@ tresult PLUGIN_API IPlugVST3::getBusArrangement(BusDirection dir, int32 index, S
 
 tresult PLUGIN_API IPlugVST3::canProcessSampleSize(int32 symbolicSampleSize)
 {
-  return Result(symbolicSampleSize == kSample64);
+  return Result(symbolicSampleSize == kSample32 || symbolicSampleSize == kSample64);
 }
 
 uint32 PLUGIN_API IPlugVST3::getLatencySamples() { return static_cast<uint32>(GetLatency()); }
 
 tresult PLUGIN_API IPlugVST3::setupProcessing(ProcessSetup& setup)
 {
-  if (mActive || setup.symbolicSampleSize != kSample64)
+  if (mActive || canProcessSampleSize(setup.symbolicSampleSize) != kResultOk)
     return kResultFalse;
   return Result(SetupProcessing(setup.sampleRate, setup.maxSamplesPerBlock));
 }
@@ -214,7 +212,7 @@ void IPlugVST3::SetLatency(int samples)
   const bool changed = samples != GetLatency();
   IPlugProcessor::SetLatency(samples);
   if (changed && mComponentHandler)
-    mComponentHandler->restartComponent(IComponentHandler::kLatencyChanged);
+    mComponentHandler->restartComponent(kLatencyChanged);
 }
 
 } // namespace iplug

@@ -1,5 +1,6 @@
 #include "IPlugVST3ProcessorBase.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "IPlugVST3Common.h"
@@ -13,13 +14,17 @@ namespace
 {
 constexpr int kSidechainFirstChannel = 2;
 
-// The channel pointer of a bus, or null when the host passed none.
-sample* BusChannel(const ProcessData& data, int bus, int channel)
+// The host's buffer of one channel of one bus, in the block's sample size, or null when the host
+// passed none.
+void* HostChannel(const ProcessData& data, ERoute direction, int bus, int channel)
 {
-  if (bus >= data.numInputs || !data.inputs)
+  const AudioBusBuffers* buses = direction == ERoute::kInput ? data.inputs : data.outputs;
+  const int32 nBuses = direction == ERoute::kInput ? data.numInputs : data.numOutputs;
+  if (!buses || bus < 0 || bus >= nBuses || channel >= buses[bus].numChannels)
     return nullptr;
-  const AudioBusBuffers& buffers = data.inputs[bus];
-  return channel < buffers.numChannels && buffers.channelBuffers64 ? buffers.channelBuffers64[channel] : nullptr;
+  void* const* lines = data.symbolicSampleSize == kSample32 ? reinterpret_cast<void* const*>(buses[bus].channelBuffers32)
+                                                            : reinterpret_cast<void* const*>(buses[bus].channelBuffers64);
+  return lines ? lines[channel] : nullptr;
 }
 } // namespace
 
@@ -29,27 +34,43 @@ IPlugVST3ProcessorBase::IPlugVST3ProcessorBase(const Config& config, IPlugAPIBas
 , mInputPtrs(static_cast<size_t>(MaxNChannels(ERoute::kInput)), nullptr)
 , mOutputPtrs(static_cast<size_t>(MaxNChannels(ERoute::kOutput)), nullptr)
 {
+  for (int i = 0; i < NIOConfigs(); ++i)
+  {
+    mMainChannels = std::max(mMainChannels, GetIOConfig(i)->NChansOnBusSAFE(ERoute::kInput, 0));
+    mSidechainChannels = std::max(mSidechainChannels, GetIOConfig(i)->NChansOnBusSAFE(ERoute::kInput, 1));
+  }
   UpdateConnections();
 }
 
-bool IPlugVST3ProcessorBase::SetBusArrangements(int nMainIn, int nSidechainIn, int nOut)
+const IOConfig* IPlugVST3ProcessorBase::FindIOConfig(int nMainIn, int nSidechainIn, int nOut) const
 {
   for (int i = 0; i < NIOConfigs(); ++i)
   {
     const IOConfig* pConfig = GetIOConfig(i);
-    const int nInBuses = nSidechainIn > 0 ? 2 : 1;
-    if (pConfig->NBuses(ERoute::kInput) == nInBuses && pConfig->NBuses(ERoute::kOutput) == 1 &&
-        pConfig->NChansOnBusSAFE(ERoute::kInput, 0) == nMainIn && pConfig->NChansOnBusSAFE(ERoute::kInput, 1) == nSidechainIn &&
-        pConfig->NChansOnBusSAFE(ERoute::kOutput, 0) == nOut)
-    {
-      mMainChannels = nMainIn;
-      mSidechainChannels = nSidechainIn;
-      mSidechainActive = nSidechainIn > 0;
-      UpdateConnections();
-      return true;
-    }
+    if (pConfig->NChansOnBusSAFE(ERoute::kInput, 0) == nMainIn && pConfig->NChansOnBusSAFE(ERoute::kInput, 1) == nSidechainIn &&
+        pConfig->NChansOnBusSAFE(ERoute::kOutput, 0) == nOut && pConfig->NBuses(ERoute::kOutput) == 1)
+      return pConfig;
   }
-  return false;
+  return nullptr;
+}
+
+bool IPlugVST3ProcessorBase::SetBusArrangements(int nMainIn, int nSidechainIn, int nOut)
+{
+  const IOConfig* pConfig = FindIOConfig(nMainIn, nSidechainIn, nOut);
+  // Not one of ours: take the configuration that gives the host the output it asked for, with the
+  // side-chain nearest to the one it asked for, as a host then reads back what was taken.
+  for (int distance = 0; !pConfig && distance <= MaxNChannels(ERoute::kInput); ++distance)
+  {
+    pConfig = FindIOConfig(nOut, nSidechainIn - distance, nOut);
+    if (!pConfig)
+      pConfig = FindIOConfig(nOut, nSidechainIn + distance, nOut);
+  }
+  if (!pConfig)
+    return false;
+  mMainChannels = pConfig->NChansOnBusSAFE(ERoute::kInput, 0);
+  mSidechainChannels = pConfig->NChansOnBusSAFE(ERoute::kInput, 1);
+  UpdateConnections();
+  return mMainChannels == nMainIn && mSidechainChannels == nSidechainIn;
 }
 
 void IPlugVST3ProcessorBase::SetSidechainActive(bool active)
@@ -72,9 +93,12 @@ bool IPlugVST3ProcessorBase::SetupProcessing(double sampleRate, int maxBlockSize
 {
   if (!(sampleRate > 0.0) || !std::isfinite(sampleRate) || maxBlockSize < 1)
     return false;
+  const size_t lineLength = static_cast<size_t>(maxBlockSize);
   mMaxBlockSize = maxBlockSize;
-  mSilence.assign(static_cast<size_t>(maxBlockSize), 0.0);
-  mDiscard.assign(static_cast<size_t>(maxBlockSize), 0.0);
+  mSilence.assign(lineLength, 0.0);
+  mDiscard.assign(lineLength, 0.0);
+  mInputLines.assign(lineLength * static_cast<size_t>(MaxNChannels(ERoute::kInput)), 0.0);
+  mOutputLines.assign(lineLength * static_cast<size_t>(MaxNChannels(ERoute::kOutput)), 0.0);
   SetSampleRate(sampleRate);
   OnReset();
   return true;
@@ -107,29 +131,61 @@ void IPlugVST3ProcessorBase::ApplyParameterChanges(IParameterChanges* changes)
   }
 }
 
+sample* IPlugVST3ProcessorBase::InputLine(const ProcessData& data, int c)
+{
+  void* pHost = nullptr;
+  if (c < mMainChannels)
+    pHost = HostChannel(data, ERoute::kInput, 0, c);
+  else if (mSidechainActive && c >= kSidechainFirstChannel && c < kSidechainFirstChannel + mSidechainChannels)
+    pHost = HostChannel(data, ERoute::kInput, 1, c - kSidechainFirstChannel);
+  if (!pHost)
+    return mSilence.data();
+  if (data.symbolicSampleSize == kSample64)
+    return static_cast<sample*>(pHost);
+  sample* pLine = mInputLines.data() + static_cast<size_t>(c) * static_cast<size_t>(mMaxBlockSize);
+  const float* pFloat = static_cast<const float*>(pHost);
+  std::transform(pFloat, pFloat + data.numSamples, pLine, [](float x) { return static_cast<sample>(x); });
+  return pLine;
+}
+
 bool IPlugVST3ProcessorBase::ProcessVST3(ProcessData& data)
 {
-  if (data.symbolicSampleSize != kSample64 || data.numSamples < 0 || data.numSamples > mMaxBlockSize)
+  const bool single = data.symbolicSampleSize == kSample32;
+  if ((!single && data.symbolicSampleSize != kSample64) || data.numSamples < 0 || data.numSamples > mMaxBlockSize)
     return false;
   ApplyParameterChanges(data.inputParameterChanges);
 
   for (int c = 0; c < MaxNChannels(ERoute::kInput); ++c)
-  {
-    sample* pChannel = nullptr;
-    if (c < mMainChannels)
-      pChannel = BusChannel(data, 0, c);
-    else if (mSidechainActive && c >= kSidechainFirstChannel && c < kSidechainFirstChannel + mSidechainChannels)
-      pChannel = BusChannel(data, 1, c - kSidechainFirstChannel);
-    mInputPtrs[c] = pChannel ? pChannel : mSilence.data();
-  }
+    mInputPtrs[c] = InputLine(data, c);
   for (int c = 0; c < MaxNChannels(ERoute::kOutput); ++c)
   {
-    sample* pChannel = nullptr;
-    if (c < mMainChannels && data.numOutputs > 0 && data.outputs && c < data.outputs[0].numChannels)
-      pChannel = data.outputs[0].channelBuffers64[c];
-    mOutputPtrs[c] = pChannel ? pChannel : mDiscard.data();
+    void* pHost = c < mMainChannels ? HostChannel(data, ERoute::kOutput, 0, c) : nullptr;
+    if (!pHost)
+      mOutputPtrs[c] = mDiscard.data();
+    else if (single)
+      mOutputPtrs[c] = mOutputLines.data() + static_cast<size_t>(c) * static_cast<size_t>(mMaxBlockSize);
+    else
+      mOutputPtrs[c] = static_cast<sample*>(pHost);
   }
   ProcessBlock(mInputPtrs.data(), mOutputPtrs.data(), data.numSamples);
+
+  // 32-bit output goes back to the host; channels it passed beyond the arrangement get silence.
+  const int nHostOutputs = data.numOutputs > 0 && data.outputs ? data.outputs[0].numChannels : 0;
+  for (int c = 0; c < nHostOutputs; ++c)
+  {
+    void* pHost = HostChannel(data, ERoute::kOutput, 0, c);
+    if (!pHost || (!single && c < mMainChannels))
+      continue;
+    if (!single)
+      std::fill_n(static_cast<sample*>(pHost), data.numSamples, 0.0);
+    else if (c >= mMainChannels)
+      std::fill_n(static_cast<float*>(pHost), data.numSamples, 0.0f);
+    else
+      std::transform(mOutputPtrs[c], mOutputPtrs[c] + data.numSamples, static_cast<float*>(pHost),
+                     [](sample x) { return static_cast<float>(x); });
+  }
+  if (data.numOutputs > 0 && data.outputs)
+    data.outputs[0].silenceFlags = 0;
   return true;
 }
 

@@ -14,14 +14,21 @@ namespace iplug
 //
 // Channels reach ProcessBlock in bus order at fixed places: inputs 0 and 1 the
 // main bus, inputs 2 and 3 the side-chain bus, outputs 0 and 1. A channel the
-// host does not connect reads silence, or writes into a scratch line.
+// host does not connect reads silence, or writes into a scratch line. The
+// side-chain is connected only while the host has activated its bus. Blocks of
+// 32-bit samples pass through double lines sized at set-up.
+//
+// Until the host arranges the buses they have the most channels any
+// configuration gives them.
 class IPlugVST3ProcessorBase : public IPlugProcessor
 {
 public:
   IPlugVST3ProcessorBase(const Config& config, IPlugAPIBase& plug);
 
   // Picks the I/O configuration with these channel counts (no side-chain bus
-  // when nSidechainIn is 0); false, changing nothing, when none has them.
+  // when nSidechainIn is 0) and returns true. When none has them, it picks the
+  // one with nOut outputs and the side-chain nearest to nSidechainIn, or keeps
+  // the current one when no configuration has nOut outputs; either way false.
   bool SetBusArrangements(int nMainIn, int nSidechainIn, int nOut);
   int NMainChannels() const { return mMainChannels; }
   int NSidechainChannels() const { return mSidechainChannels; }
@@ -36,16 +43,22 @@ public:
   bool ProcessVST3(Steinberg::Vst::ProcessData& data);
 
 private:
+  // The configuration with exactly these channel counts, or null.
+  const IOConfig* FindIOConfig(int nMainIn, int nSidechainIn, int nOut) const;
   void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
   void UpdateConnections();
+  // The line ProcessBlock reads for input channel c; 32-bit input is converted into it.
+  sample* InputLine(const Steinberg::Vst::ProcessData& data, int c);
 
   IPlugAPIBase& mPlug;
-  int mMainChannels = 2;
+  int mMainChannels = 0;
   int mSidechainChannels = 0;
   bool mSidechainActive = false;
   int mMaxBlockSize = 0;
   std::vector<sample> mSilence;
   std::vector<sample> mDiscard;
+  std::vector<sample> mInputLines;  // one line of the largest block per input channel
+  std::vector<sample> mOutputLines; // one line of the largest block per output channel
   std::vector<sample*> mInputPtrs;
   std::vector<sample*> mOutputPtrs;
 };
