@@ -46,6 +46,9 @@ void EditRecorder::Clear() {
 
 namespace {
 
+// Points per parameter the plug-in may report in one block.
+constexpr int32 kMaxOutputPoints = 16;
+
 SpeakerArrangement ArrangementFor(int channels) {
   return channels == 0 ? SpeakerArr::kEmpty : channels == 1 ? SpeakerArr::kMono : SpeakerArr::kStereo;
 }
@@ -86,6 +89,7 @@ Status PluginInstance::Initialize() {
   mInputBusCount = mComponent->getBusCount(kAudio, kInput);
   ReadParameters();
   ReadPrograms();
+  mOutputChanges = std::make_unique<ParameterChanges>(static_cast<int32>(mParameters.size()), kMaxOutputPoints);
   return Status::Ok();
 }
 
@@ -183,7 +187,7 @@ void PluginInstance::Deactivate() {
 uint32 PluginInstance::Latency() const { return mProcessor->getLatencySamples(); }
 
 Status PluginInstance::Process(double* const* main, double* const* sidechain, double* const* output,
-                               int numSamples, IParameterChanges* changes) {
+                               int numSamples, IParameterChanges* changes, IParameterChanges* outputChanges) {
   AudioBusBuffers inputs[2];
   inputs[0].numChannels = mMainChannels;
   inputs[0].channelBuffers64 = const_cast<double**>(main);
@@ -201,8 +205,17 @@ Status PluginInstance::Process(double* const* main, double* const* sidechain, do
   data.inputs = inputs;
   data.outputs = outputs;
   data.inputParameterChanges = changes;
+  mOutputChanges->clearQueue();
+  data.outputParameterChanges = outputChanges ? outputChanges : mOutputChanges.get();
   if (mProcessor->process(data) != kResultOk)
     return Status::Error("the plug-in failed to process a block");
+  for (int32 i = 0; !outputChanges && i < mOutputChanges->getParameterCount(); ++i) {
+    IParamValueQueue* queue = mOutputChanges->getParameterData(i);
+    int32 offset = 0;
+    ParamValue value = 0.0;
+    if (queue->getPoint(queue->getPointCount() - 1, offset, value) == kResultOk)
+      mEdits.performEdit(queue->getParameterId(), value);
+  }
   return Status::Ok();
 }
 

@@ -11,6 +11,7 @@
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "pluginterfaces/vst/ivstunits.h"
+#include "public.sdk/source/vst/hosting/parameterchanges.h"
 
 #include <memory>
 #include <mutex>
@@ -72,9 +73,11 @@ public:
   void Deactivate();
   Steinberg::uint32 Latency() const;
 
-  // One block: main and side-chain inputs (side-chain may be null) into the main output.
+  // One block: main and side-chain inputs (side-chain may be null) into the main output. The
+  // changes the plug-in reports from inside the call go to outputChanges when given (a real-time
+  // host reads them itself); otherwise the instance hears each one as an edit.
   Status Process(double* const* main, double* const* sidechain, double* const* output, int numSamples,
-                 Steinberg::Vst::IParameterChanges* changes);
+                 Steinberg::Vst::IParameterChanges* changes, Steinberg::Vst::IParameterChanges* outputChanges = nullptr);
 
   Status SaveState(std::vector<Steinberg::uint8>& bytes) const;
   // A refused state leaves the plug-in's settings as they were.
@@ -96,6 +99,7 @@ private:
   Steinberg::IPtr<Steinberg::Vst::IEditController> mController;
   Steinberg::IPtr<Steinberg::Vst::IUnitInfo> mUnitInfo;
   EditRecorder mEdits;
+  std::unique_ptr<Steinberg::Vst::ParameterChanges> mOutputChanges; // room for every parameter
   std::vector<ParameterDescription> mParameters;
   ProgramList mPrograms;
   bool mInitialized = false;

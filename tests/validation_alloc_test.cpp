@@ -11,9 +11,9 @@ using namespace Steinberg::Vst;
 
 namespace {
 
-// A host's component handler as a real-time host keeps one: edits made on the audio thread (the
-// copies of linked settings) are taken without allocating.
-class RealTimeHandler : public IComponentHandler {
+// A host's component handler, which belongs to its user-interface thread: nothing inside the
+// process call may reach it.
+class CountingHandler : public IComponentHandler {
 public:
   tresult PLUGIN_API queryInterface(const TUID, void** obj) override {
     *obj = nullptr;
@@ -55,7 +55,7 @@ TEST(ValidationAlloc, ProcessCallsWithAutomationAllocateNothing) {
   SeededRandom random(0xA110u);
   for (const Layout& layout : kLayouts) {
     SCOPED_TRACE(layout.name);
-    RealTimeHandler handler; // outlives the instance
+    CountingHandler handler; // outlives the instance
     std::unique_ptr<PluginInstance> plugin = NewInstance(*module);
     ASSERT_NE(plugin, nullptr);
     ASSERT_EQ(plugin->Controller()->setComponentHandler(&handler), kResultOk);
@@ -64,6 +64,9 @@ TEST(ValidationAlloc, ProcessCallsWithAutomationAllocateNothing) {
     ASSERT_TRUE(plugin->Activate(layout.main, layout.sidechain, 96000, kBlock).IsOk());
     NoiseBlocks blocks(layout, kBlock);
     ChangeQueue changes(static_cast<int>(parameters.size()));
+    // The host's list for the changes the plug-in reports, sized before processing starts.
+    ChangeQueue reported(static_cast<int>(parameters.size()));
+    long reports = 0;
     for (int b = 0; b < 300; ++b) {
       const int n = b % 10 == 9 ? 0 : 1 + random.Index(kBlock);
       changes.Clear();
@@ -72,12 +75,15 @@ TEST(ValidationAlloc, ProcessCallsWithAutomationAllocateNothing) {
         changes.Add(p.id, n > 0 ? random.Index(n) : 0, random.Uniform(0.0, 1.0));
       }
       blocks.Fill(random, n, random.Uniform(0.0, 4.0));
+      reported.Clear();
       const long before = CountedAllocations();
-      const Status processed = blocks.Process(*plugin, n, changes.Get());
+      const Status processed = blocks.Process(*plugin, n, changes.Get(), reported.Get());
       const long allocations = CountedAllocations() - before;
+      reports += reported.Get()->getParameterCount();
       ASSERT_TRUE(processed.IsOk()) << processed.Message();
       ASSERT_EQ(allocations, 0) << "block " << b << " of " << n << " samples";
     }
-    EXPECT_GT(handler.Edits(), 0) << "the copies of linked settings were made inside the count";
+    EXPECT_GT(reports, 0) << "the copies of linked settings were made and reported inside the count";
+    EXPECT_EQ(handler.Edits(), 0) << "the host's handler was called from inside the process call";
   }
 }

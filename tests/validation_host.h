@@ -116,11 +116,12 @@ public:
         mLines[c][i] = peak * random.Uniform(-1.0, 1.0);
   }
 
-  Status Process(PluginInstance& plugin, int n, Steinberg::Vst::IParameterChanges* changes) {
+  Status Process(PluginInstance& plugin, int n, Steinberg::Vst::IParameterChanges* changes,
+                 Steinberg::Vst::IParameterChanges* outputChanges = nullptr) {
     double* main[2] = {mLines[0].data(), mLines[1].data()};
     double* sidechain[2] = {mLines[2].data(), mLines[3].data()};
     double* output[2] = {mLines[4].data(), mLines[5].data()};
-    return plugin.Process(main, mLayout.sidechain > 0 ? sidechain : nullptr, output, n, changes);
+    return plugin.Process(main, mLayout.sidechain > 0 ? sidechain : nullptr, output, n, changes, outputChanges);
   }
 
   // The first output sample of the last n that is not clean, or -1; its channel in channel.

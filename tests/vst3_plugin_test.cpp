@@ -392,3 +392,39 @@ TEST_F(VST3PluginTest, ForeignTruncatedOrDamagedStatesAreRefusedAndTheCurrentSta
   ASSERT_TRUE(other->LoadState(good).IsOk());
   EXPECT_EQ(Values(*other), Values(*mPlugin));
 }
+
+TEST_F(VST3PluginTest, ASinglePrecisionEchoOfTheCurrentValueLeavesItExact) {
+  // LeadVox puts SC HPF at 100 Hz and Ratio1 at 0.333, values no float holds exactly.
+  ASSERT_EQ(Controller().setParamNormalized(kProgramChange, 10.0 / 18.0), kResultOk);
+  ASSERT_TRUE(mPlugin->Activate(2, 0, 48000, 64).IsOk());
+  for (ParamID id : {ParamID(0), kRatio1}) {
+    SCOPED_TRACE(id);
+    const double exact = Controller().getParamNormalized(id);
+    const double plain = Plain(id);
+    const double echo = static_cast<float>(exact);
+    ASSERT_NE(echo, exact);
+    ASSERT_EQ(Controller().setParamNormalized(id, echo), kResultOk);
+    EXPECT_EQ(Controller().getParamNormalized(id), exact) << "from the controller";
+    ProcessBlock(*mPlugin, std::vector<double>(64, 0.0), {{id, 0, echo}});
+    EXPECT_EQ(Controller().getParamNormalized(id), exact) << "from the process call";
+    EXPECT_EQ(Plain(id), plain);
+
+    // One float step away is a change.
+    const double moved = std::nextafter(static_cast<float>(exact), 2.0f);
+    ProcessBlock(*mPlugin, std::vector<double>(64, 0.0), {{id, 0, moved}});
+    EXPECT_NE(Plain(id), plain);
+  }
+}
+
+TEST_F(VST3PluginTest, AProgramChangeOnTheControllerWaitsForTheNextBlockWhileProcessing) {
+  ASSERT_TRUE(mPlugin->Activate(2, 0, 48000, 64).IsOk());
+  ASSERT_EQ(Controller().setParamNormalized(kProgramChange, 1.0), kResultOk); // ExpGate
+  EXPECT_EQ(Plain(kThresh1), -15.0) << "no recall outside the audio thread while processing";
+  ProcessBlock(*mPlugin, std::vector<double>(64, 0.0), {});
+  EXPECT_EQ(Plain(kThresh1), -30.0);
+  EXPECT_DOUBLE_EQ(Controller().getParamNormalized(kProgramChange) * 18, 18.0);
+
+  mPlugin->Deactivate();
+  ASSERT_EQ(Controller().setParamNormalized(kProgramChange, 1.0 / 18.0), kResultOk); // UpComp
+  EXPECT_EQ(Plain(kThresh1), -12.0) << "recalled at once while not processing";
+}

@@ -1,6 +1,7 @@
 #include "IPlugVST3.h"
 
 #include "pluginterfaces/base/ustring.h"
+#include "vst3/IPlugVST3Common.h"
 #include "vst3/IPlugVST3State.h"
 
 namespace iplug
@@ -173,6 +174,13 @@ ParamValue PLUGIN_API IPlugVST3::getParamNormalized(ParamID id) { return GetPara
 
 tresult PLUGIN_API IPlugVST3::setParamNormalized(ParamID id, ParamValue value)
 {
+  // While processing runs, a program change waits for the next block, so that the audio thread
+  // alone recalls presets and never meets a recall half done.
+  if (id == kPresetParam && mActive && value >= 0.0 && value <= 1.0)
+  {
+    RequestPreset(PresetIndexFromNormalized(value, NPresets()));
+    return kResultOk;
+  }
   return Result(SetParamNormalized(id, value));
 }
 
@@ -201,10 +209,22 @@ tresult PLUGIN_API IPlugVST3::getProgramName(ProgramListID listId, int32 program
   return Result(name && GetProgramName(listId, programIndex, name));
 }
 
-void IPlugVST3::InformHostOfParamChange(int paramIdx, double normalizedValue)
+void IPlugVST3::BeginInformHostOfParamChange(int paramIdx)
 {
   if (mComponentHandler)
+    mComponentHandler->beginEdit(static_cast<ParamID>(paramIdx));
+}
+
+void IPlugVST3::InformHostOfParamChange(int paramIdx, double normalizedValue)
+{
+  if (!ReportFromProcess(paramIdx, normalizedValue) && mComponentHandler)
     mComponentHandler->performEdit(static_cast<ParamID>(paramIdx), normalizedValue);
+}
+
+void IPlugVST3::EndInformHostOfParamChange(int paramIdx)
+{
+  if (mComponentHandler)
+    mComponentHandler->endEdit(static_cast<ParamID>(paramIdx));
 }
 
 void IPlugVST3::SetLatency(int samples)

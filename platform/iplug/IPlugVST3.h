@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+
 #include "IPlugAPIBase.h"
 #include "public.sdk/source/vst/vstsinglecomponenteffect.h"
 #include "vst3/IPlugVST3ControllerBase.h"
@@ -77,14 +79,18 @@ public:
   Steinberg::tresult PLUGIN_API getProgramName(Steinberg::Vst::ProgramListID listId, Steinberg::int32 programIndex,
                                                Steinberg::Vst::String128 name) override;
 
-  // The host hears of parameters the plug-in changes itself through its component handler.
+  // The host hears of parameters the plug-in changes itself: through its component handler as
+  // one gesture (begin, any number of changes, end), or from inside a process call through the
+  // block's output parameter changes.
+  void BeginInformHostOfParamChange(int paramIdx) override;
   void InformHostOfParamChange(int paramIdx, double normalizedValue) override;
+  void EndInformHostOfParamChange(int paramIdx) override;
   // The host is asked to read the new latency.
   void SetLatency(int samples) override;
 
 private:
   Steinberg::Vst::IComponentHandler* mComponentHandler = nullptr;
-  bool mActive = false;
+  std::atomic<bool> mActive{false}; // set by the host's set-up thread, read by its user-interface thread
 };
 
 // Creates one plug-in instance under the process-wide creation lock.

@@ -132,7 +132,8 @@ bool IPlugVST3ControllerBase::SetParamNormalized(ParamID id, double normalized)
   if (!FindParam(id))
     return false;
   const int paramIdx = static_cast<int>(id);
-  mPlug.GetParam(paramIdx)->SetNormalized(normalized);
+  if (!IsSinglePrecisionEcho(normalized, mPlug.GetParam(paramIdx)->GetNormalized()))
+    mPlug.GetParam(paramIdx)->SetNormalized(normalized);
   mPlug.OnParamChangeUI(paramIdx, kHost);
   return true;
 }

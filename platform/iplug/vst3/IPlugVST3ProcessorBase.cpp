@@ -121,7 +121,8 @@ void IPlugVST3ProcessorBase::ApplyParameterChanges(IParameterChanges* changes)
     if (id < static_cast<ParamID>(mPlug.NParams()))
     {
       const int paramIdx = static_cast<int>(id);
-      mPlug.GetParam(paramIdx)->SetNormalized(value);
+      if (!IsSinglePrecisionEcho(value, mPlug.GetParam(paramIdx)->GetNormalized()))
+        mPlug.GetParam(paramIdx)->SetNormalized(value);
       mPlug.OnParamChange(paramIdx, kHost, offset);
     }
     else if (id == kPresetParam)
@@ -153,6 +154,11 @@ bool IPlugVST3ProcessorBase::ProcessVST3(ProcessData& data)
   const bool single = data.symbolicSampleSize == kSample32;
   if ((!single && data.symbolicSampleSize != kSample64) || data.numSamples < 0 || data.numSamples > mMaxBlockSize)
     return false;
+  mOutputChanges = data.outputParameterChanges;
+  mProcessThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  const int pendingPreset = mPendingPreset.exchange(-1, std::memory_order_acquire);
+  if (pendingPreset >= 0)
+    mPlug.RestorePreset(pendingPreset);
   ApplyParameterChanges(data.inputParameterChanges);
 
   for (int c = 0; c < MaxNChannels(ERoute::kInput); ++c)
@@ -186,6 +192,20 @@ bool IPlugVST3ProcessorBase::ProcessVST3(ProcessData& data)
   }
   if (data.numOutputs > 0 && data.outputs)
     data.outputs[0].silenceFlags = 0;
+  mProcessThread.store(std::thread::id(), std::memory_order_relaxed);
+  return true;
+}
+
+bool IPlugVST3ProcessorBase::ReportFromProcess(int paramIdx, double normalizedValue)
+{
+  if (mProcessThread.load(std::memory_order_relaxed) != std::this_thread::get_id())
+    return false;
+  int32 index = 0;
+  if (mOutputChanges)
+  {
+    if (IParamValueQueue* queue = mOutputChanges->addParameterData(static_cast<ParamID>(paramIdx), index))
+      queue->addPoint(0, normalizedValue, index);
+  }
   return true;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "IPlugAPIBase.h"
@@ -42,6 +44,15 @@ public:
   // ProcessBlock on the block. False for a block it cannot take.
   bool ProcessVST3(Steinberg::Vst::ProcessData& data);
 
+  // Any thread: the preset that the next block recalls before its parameter changes.
+  void RequestPreset(int presetIdx) { mPendingPreset.store(presetIdx, std::memory_order_release); }
+
+  // A change the plug-in makes itself while ProcessVST3 runs goes to the host
+  // in the block's output parameter changes, as the host's handler belongs to
+  // its user-interface thread. True when called on the thread inside
+  // ProcessVST3 (the change is then reported or, with no output list, dropped).
+  bool ReportFromProcess(int paramIdx, double normalizedValue);
+
 private:
   // The configuration with exactly these channel counts, or null.
   const IOConfig* FindIOConfig(int nMainIn, int nSidechainIn, int nOut) const;
@@ -61,6 +72,9 @@ private:
   std::vector<sample> mOutputLines; // one line of the largest block per output channel
   std::vector<sample*> mInputPtrs;
   std::vector<sample*> mOutputPtrs;
+  std::atomic<int> mPendingPreset{-1};
+  std::atomic<std::thread::id> mProcessThread{};
+  Steinberg::Vst::IParameterChanges* mOutputChanges = nullptr; // the running block's, on its thread
 };
 
 } // namespace iplug
