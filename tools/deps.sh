@@ -2,9 +2,12 @@
 # Installs the Debian packages the build, the tests and the demo need, then fetches the font.
 # Idempotent: does nothing when everything is already there.
 set -euo pipefail
+# ardour: the real VST3 host the Ardour check drives headless; dpf-source: its ISC-licensed
+# description of the VST3 binary interface, the reference for platform/vst3.
 packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libsndfile1-dev
-          libcairo2-dev libx11-dev libfreetype-dev libpng-dev xvfb xauth "$@")
+          libcairo2-dev libx11-dev libfreetype-dev libpng-dev xvfb xauth
+          ardour dpf-source "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

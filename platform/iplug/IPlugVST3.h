@@ -69,6 +69,10 @@ public:
   Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID id,
                                                    Steinberg::Vst::ParamValue value) override;
   Steinberg::tresult PLUGIN_API setComponentHandler(Steinberg::Vst::IComponentHandler* handler) override;
+  // createView: the editor's view belongs here, an IPlugView (pluginterfaces/gui/iplugview.h)
+  // over the graphics layer's editor, made for ViewType::kEditor and answering
+  // isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID); until it exists the base answers
+  // null and hosts show their generic parameter view.
 
   // IUnitInfo
   Steinberg::int32 PLUGIN_API getUnitCount() override;

@@ -1,0 +1,12 @@
+# Evenlane in a real VST3 host: Ardour 7 headless (ardour_check.sh). Not in the sanitizer builds,
+# whose module needs a sanitizer runtime that Ardour does not load.
+if(TARGET Evenlane_vst3 AND EVENLANE_SANITIZE STREQUAL "")
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(ARDOUR_CHECK_SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+  add_executable(ardour_wav_tool ardour_wav_tool.cpp)
+  target_link_libraries(ardour_wav_tool PRIVATE PkgConfig::ARDOUR_CHECK_SNDFILE)
+  add_test(NAME ardour_check
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/ardour_check.sh ${CMAKE_BINARY_DIR}/Evenlane.vst3
+                   $<TARGET_FILE:evenlane-host> $<TARGET_FILE:ardour_wav_tool> ${CMAKE_CURRENT_SOURCE_DIR}/ardour_session.lua)
+  set_tests_properties(ardour_check PROPERTIES LABELS ardour TIMEOUT 600 SKIP_RETURN_CODE 77)
+endif()

@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# Evenlane in a real VST3 host: Ardour 7, headless, on its dummy audio backend.
+#   ardour_check.sh BUNDLE EVENLANE_HOST WAV_TOOL SESSION_SCRIPT
+# 1. Ardour's scanner finds the installed bundle with its class ID, vendor, category and version.
+# 2. At its defaults Evenlane passes the signal through exactly: a dry and a processed track on
+#    one input, exported in one pass, carry the same samples, as Ardour compensates the latency.
+# 3. With a factory preset and a control set through Lua, Ardour's bounce of the take through
+#    Evenlane equals evenlane-host's render of that take with the same preset and setting, bit
+#    for bit.
+# 4. Saved and reloaded, the session bounces the same audio again (the state restored through
+#    the host).
+# Everything happens under a temporary HOME, so the user's own Ardour set-up is untouched. Exits
+# 77 (skipped) only when Ardour 7 is not installed; every failing step says what failed.
+
+set -u
+bundle=$1 host=$2 wavtool=$3 script=$4
+ardour_lib=/usr/lib/ardour7
+scanner=$ardour_lib/ardour-vst3-scanner
+if ! command -v ardour7-lua >/dev/null || [ ! -x "$scanner" ]; then
+  echo "skipped: Ardour 7 is not installed (tools/deps.sh installs the package ardour)"
+  exit 77
+fi
+
+preset=LeadVox
+control=17 # Thresh1
+value=-30
+export_preset_id=6b1f0c2e-8d3a-4f5b-9e71-2a4c5d6e7f80
+
+work=$(mktemp -d /tmp/evenlane-ardour-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
+export XDG_DATA_HOME=$work/home/.local/share
+mkdir -p "$HOME/.vst3" "$XDG_CONFIG_HOME/ardour7/export"
+
+# Installed as a user installs it. The scanner stamps its cache with the module's time in whole
+# seconds, and Ardour takes a module newer than its cache for unscanned: whole-second times.
+cp -r "$bundle" "$HOME/.vst3/Evenlane.vst3"
+find "$HOME/.vst3" -exec touch -h -d "2024-01-01 00:00:00" {} +
+
+# The stock "BWAV 32float Export" format, chosen through an export preset of the user's own.
+cat > "$XDG_CONFIG_HOME/ardour7/export/evenlane-float.preset" <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<ExportPreset id="$export_preset_id" name="Evenlane check">
+  <ExportFormat id="20b4ab09-6452-4cb3-bd66-b921cdbd2942"/>
+  <ExportFilename>
+    <Folder relative="1" path="export"/>
+    <Field name="label" enabled="1"/>
+  </ExportFilename>
+</ExportPreset>
+EOF
+
+failures=0
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+pass() { echo "ok: $*"; }
+
+# Runs one command of the session script and leaves its output in $work/ardour.log. Ardour 7.3
+# run headless now and then crashes on its own, so a run that ends without "done" is tried
+# again, up to four times, each crash reported; a run that says why it failed is not.
+ardour() {
+  local what=$1
+  shift
+  for attempt in 1 2 3 4; do
+    timeout 120 ardour7-lua "$script" "$@" > "$work/ardour.log" 2>&1
+    local status=$?
+    tr -d '\000' < "$work/ardour.log" > "$work/ardour.txt"
+    grep -qx "done" "$work/ardour.txt" && return 0
+    if grep -q "^failed: " "$work/ardour.txt"; then
+      fail "$what: $(grep "^failed: " "$work/ardour.txt" | head -1)"
+      return 1
+    fi
+    echo "note: Ardour ended with status $status during '$what' (attempt $attempt); its last line: $(tail -1 "$work/ardour.txt")"
+  done
+  fail "$what: Ardour did not finish in four attempts"
+  return 1
+}
+
+# compare A CHANNEL B CHANNEL WHAT: bit for bit, or a failure with the first difference.
+same() {
+  local result
+  if result=$("$wavtool" compare "$1" "$2" "$3" "$4" 2>&1); then
+    pass "$5 ($result)"
+  else
+    fail "$5: $result"
+  fi
+}
+
+differ() {
+  local result status
+  result=$("$wavtool" compare "$1" "$2" "$3" "$4" 2>&1)
+  status=$?
+  case $status in
+    1) pass "$5" ;;
+    0) fail "$5: the two are identical" ;;
+    *) fail "$5: $result" ;;
+  esac
+}
+
+# 1. The scan.
+scan=$(LD_LIBRARY_PATH=$ardour_lib "$scanner" -f "$HOME/.vst3/Evenlane.vst3" 2>&1)
+if ! grep -q "Found Plugin: Evenlane" <<< "$scan"; then
+  fail "ardour-vst3-scanner did not find Evenlane; its last line: $(tail -1 <<< "$scan")"
+  exit 1
+fi
+cache=$(cat "$XDG_CACHE_HOME"/ardour7/vst/*.v3i 2>/dev/null)
+for field in 'uid="F2AEE70D00DE4F4E5166726E64657A69"' 'name="Evenlane"' 'vendor="Quillfern"' \
+             'category="Fx|Dynamics"' 'version="1.0.3"' 'n_inputs="2"' 'n_outputs="2"' 'n_aux_inputs="2"'; do
+  grep -qF "$field" <<< "$cache" || fail "Ardour's scan cache lacks $field: $cache"
+done
+[ $failures -eq 0 ] && pass "the scanner finds Evenlane with its class ID, vendor, category and version"
+
+# The session: the same input recorded on both tracks.
+recorded=$work/recorded
+ardour "recording the session" record "$recorded" || exit 1
+takes=("$recorded"/interchange/*/audiofiles/Take1_Dry*.wav "$recorded"/interchange/*/audiofiles/Take1_Processed*.wav)
+take=${takes[1]}
+same "${takes[0]}" 0 "$take" 0 "both tracks recorded the same take"
+peak=$("$wavtool" peak "$take" 0)
+if awk -v p="$peak" 'BEGIN { exit !(p > 0.1) }'; then pass "the take is not silent (peak $peak)"; else fail "the take is silent (peak $peak)"; fi
+
+# 2. Defaults: dry left, processed right, one export.
+cp -r "$recorded" "$work/defaults"
+if ardour "exporting at the defaults" export "$work/defaults" "$work/export-defaults"; then
+  exported=$(ls "$work"/export-defaults/*.wav)
+  peak=$("$wavtool" peak "$exported" 0)
+  awk -v p="$peak" 'BEGIN { exit !(p > 0.1) }' || fail "the export's dry channel is silent (peak $peak)"
+  same "$exported" 0 "$exported" 1 "at its defaults Evenlane's channel of the export equals the dry one"
+fi
+
+# 3. A preset and a control set through Lua, bounced.
+session=$work/preset
+cp -r "$recorded" "$session"
+expected=$work/expected.wav
+if ardour "bouncing with $preset and control $control=$value" bounce "$session" "$preset" "$control=$value"; then
+  bounced=$(sed -n 's/^bounced: //p' "$work/ardour.txt")
+  cp "$bounced" "$work/bounced.wav"
+  if "$host" render "$take" "$expected" --preset "$preset" --set "Thresh1=$value" > "$work/render.log" 2>&1; then
+    same "$work/bounced.wav" 0 "$expected" 0 "with $preset and Thresh1=$value Ardour's bounce equals evenlane-host render"
+    differ "$work/bounced.wav" 0 "$take" 0 "with $preset and Thresh1=$value Evenlane changes the take"
+    "$host" render "$take" "$work/preset-only.wav" --preset "$preset" > /dev/null 2>&1
+    differ "$work/bounced.wav" 0 "$work/preset-only.wav" 0 "the control set through Lua took effect"
+  else
+    fail "evenlane-host render: $(tail -1 "$work/render.log")"
+  fi
+
+  # 4. The saved session, reloaded.
+  if ardour "bouncing the reloaded session" rebounce "$session"; then
+    rebounced=$(sed -n 's/^bounced: //p' "$work/ardour.txt")
+    same "$rebounced" 0 "$work/bounced.wav" 0 "the reloaded session bounces the same audio"
+  fi
+fi
+
+if [ $failures -ne 0 ]; then
+  echo "$failures check(s) of Evenlane in Ardour failed"
+  exit 1
+fi
+echo "Evenlane in Ardour: every check passed"

@@ -1,0 +1,158 @@
+-- Drives Ardour headless (ardour7-lua, dummy backend) for the Ardour check, one command per run:
+--   record DIR        a new session in DIR: mono tracks "Dry" and "Processed" with strict I/O
+--                     record the same input for about 1.5 s from 1 s on (their takes play back
+--                     without fades);
+--                     Dry feeds the master's left input, Processed its right; then it is saved
+--   export DIR OUT    Evenlane at its defaults on Processed; the session from its start to the
+--                     take's end exported to OUT as 32-bit float, both tracks in one pass
+--   bounce DIR PRESET INDEX=VALUE
+--                     Evenlane on Processed with a factory preset and one control (by index, in
+--                     its own units) set; the take bounced through it; the session saved
+--   rebounce DIR      the saved session loaded as it is and the take bounced through it again
+-- A bounce prints "bounced: PATH" of the file it made. Each run prints "done" as its last line
+-- when everything succeeded and "failed: WHY" when not.
+
+io.stdout:setvbuf("no")
+-- Ardour 7.3 frees some of the objects this script holds twice when they go (an export's
+-- channels), or after the session they belong to (tracks): nothing is collected, and the run
+-- leaves without tearing the interpreter down once the session is closed.
+collectgarbage("stop")
+
+local kExportPreset = "6b1f0c2e-8d3a-4f5b-9e71-2a4c5d6e7f80" -- the check's preset: BWAV 32float Export
+local kRate = 48000
+
+local function fail(message)
+  print("failed: " .. message)
+  os.exit(1)
+end
+
+local kName = "evenlane" -- the session's name in whichever folder it is copied to
+
+local function start_engine()
+  AudioEngine:set_backend("None (Dummy)", "", "")
+  AudioEngine:set_device_name("Sine Sweep Swell")
+  AudioEngine:set_sample_rate(kRate)
+  AudioEngine:set_buffer_size(1024)
+  if AudioEngine:start(false) ~= 0 then fail("the dummy audio backend did not start") end
+end
+
+local function record(dir)
+  if not create_session(dir, kName, kRate) then fail("cannot create a session in " .. dir) end
+  -- The tracks are connected by hand only: Ardour's own connecting runs on a thread of its own
+  -- and could add a connection after ours.
+  ARDOUR.config():set_input_auto_connect(ARDOUR.AutoConnectOption.ManualConnect)
+  ARDOUR.config():set_output_auto_connect(ARDOUR.AutoConnectOption.ManualConnect)
+  local master = Session:master_out()
+  local capture = "system:capture_1" -- the dummy backend's first input
+  local tracks = {}
+  for index, name in ipairs({ "Dry", "Processed" }) do
+    local track = Session:new_audio_track(1, 1, nil, 1, name, ARDOUR.PresentationInfo.max_order,
+                                          ARDOUR.TrackMode.Normal, false, false):front()
+    tracks[index] = track
+    track:set_strict_io(true)
+    track:input():disconnect_all(nil)
+    track:input():audio(0):connect(capture)
+    track:output():disconnect_all(nil)
+    track:output():audio(0):connect(master:input():audio(index - 1):name())
+    track:rec_enable_control():set_value(1, PBD.GroupControlDisposition.NoGroup)
+  end
+  for index, track in ipairs(tracks) do
+    local output = track:output():audio(0)
+    for channel = 0, 1 do
+      if output:connected_to(master:input():audio(channel):name()) ~= (channel == index - 1) then
+        fail(track:name() .. " is not connected to the master's input " .. (index - 1) .. " alone")
+      end
+    end
+  end
+  -- The take starts a second in: an export from the session's start then begins in silence, so
+  -- that the export's own start (Ardour resets the plug-ins there) falls on no signal.
+  Session:request_locate(kRate, false, ARDOUR.LocateTransportDisposition.MustStop, ARDOUR.TransportRequestSource.TRS_UI)
+  ARDOUR.LuaAPI.usleep(200000)
+  Session:maybe_enable_record(false)
+  Session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
+  ARDOUR.LuaAPI.usleep(1500000)
+  Session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
+  ARDOUR.LuaAPI.usleep(300000)
+  Session:disable_record(false, false)
+  for _, track in ipairs(tracks) do
+    track:rec_enable_control():set_value(0, PBD.GroupControlDisposition.NoGroup)
+    for region in track:playlist():region_list():iter() do
+      region:to_audioregion():set_fade_in_active(false)
+      region:to_audioregion():set_fade_out_active(false)
+    end
+  end
+  if Session:current_end_sample() <= Session:current_start_sample() then fail("nothing was recorded") end
+  Session:save_state("", false, false, false, false, false)
+end
+
+local function processed_route()
+  local route = Session:route_by_name("Processed")
+  if route:isnil() then fail("the session has no track 'Processed'") end
+  return route
+end
+
+local function insert_evenlane(route)
+  local processor = ARDOUR.LuaAPI.new_plugin(Session, "Evenlane", ARDOUR.PluginType.VST3, "")
+  if processor:isnil() then fail("Ardour lists no VST3 plug-in named Evenlane (its scan did not register it)") end
+  if route:add_processor_by_index(processor, 0, nil, true) ~= 0 then fail("Evenlane could not be inserted") end
+  return processor
+end
+
+local function set_up(processor, preset, setting)
+  local plugin = processor:to_insert():plugin(0)
+  local record = plugin:preset_by_label(preset)
+  if not record then fail("Evenlane offers no preset '" .. preset .. "'") end
+  if not plugin:load_preset(record) then fail("the preset '" .. preset .. "' did not load") end
+  -- INDEX=VALUE in one word: the interpreter takes a word starting with '-' for an option.
+  local index, value = (setting or ""):match("^(%d+)=(.+)$")
+  if not index or not tonumber(value) then fail("a setting is INDEX=VALUE, not '" .. tostring(setting) .. "'") end
+  if not ARDOUR.LuaAPI.set_processor_param(processor, tonumber(index), tonumber(value)) then
+    fail("control " .. index .. " did not take " .. value)
+  end
+end
+
+local function export(out)
+  local e = Session:simple_export()
+  e:set_folder(out)
+  e:set_range(0, Session:current_end_sample())
+  if not e:set_preset(kExportPreset) then fail("Ardour does not know the export preset " .. kExportPreset) end
+  if not e:run_export() then fail("the export to " .. out .. " failed") end
+end
+
+-- The take of the route bounced through its first plug-in, with the plug-in's latency compensated.
+local function bounce(route)
+  local processor = route:nth_plugin(0)
+  if processor:isnil() then fail("'Processed' holds no plug-in") end
+  local region = route:to_track():bounce_range(Session:current_start_sample(), Session:current_end_sample(),
+                                               ARDOUR.InterThreadInfo(), processor, true, "evenlane-bounce", false)
+  if region:isnil() then fail("the bounce through Evenlane failed") end
+  print("bounced: " .. region:source(0):to_filesource():path())
+end
+
+local command, dir = arg[1], arg[2]
+start_engine()
+if command == "record" then
+  record(dir)
+else
+  if not load_session(dir, kName) then fail("cannot load the session in " .. dir) end
+  local route = processed_route()
+  if command == "export" then
+    insert_evenlane(route)
+    -- Ardour takes in the plug-in's latency between cycles, before the export compensates it.
+    ARDOUR.LuaAPI.usleep(200000)
+    export(arg[3])
+  elseif command == "bounce" then
+    set_up(insert_evenlane(route), arg[3], arg[4])
+    -- The process thread hands the changes to the plug-in before the bounce.
+    ARDOUR.LuaAPI.usleep(200000)
+    bounce(route)
+    Session:save_state("", false, false, false, false, false)
+  elseif command == "rebounce" then
+    bounce(route)
+  else
+    fail("unknown command '" .. tostring(command) .. "'")
+  end
+end
+close_session()
+print("done")
+os.exit(0)
