@@ -4,6 +4,7 @@
 
 #include "counting_allocator.h"
 #include "validation_host.h"
+#include "vst3_single_precision.h"
 
 using namespace validation;
 using namespace Steinberg;
@@ -86,4 +87,36 @@ TEST(ValidationAlloc, ProcessCallsWithAutomationAllocateNothing) {
     EXPECT_GT(reports, 0) << "the copies of linked settings were made and reported inside the count";
     EXPECT_EQ(handler.Edits(), 0) << "the host's handler was called from inside the process call";
   }
+}
+
+TEST(ValidationAlloc, SinglePrecisionProcessCallsAllocateNothing) {
+  std::unique_ptr<PluginModule> module = LoadModule();
+  ASSERT_NE(module, nullptr);
+  std::unique_ptr<PluginInstance> plugin = NewInstance(*module);
+  ASSERT_NE(plugin, nullptr);
+  SeededRandom random(0xF32u);
+  constexpr int kBlock = 512;
+  SinglePrecisionHost host(kBlock, true);
+  ASSERT_TRUE(host.Start(*plugin, 44100));
+  const std::vector<ParameterDescription>& parameters = plugin->Parameters();
+  ChangeQueue changes(static_cast<int>(parameters.size())), reported(static_cast<int>(parameters.size()));
+  for (int b = 0; b < 200; ++b) {
+    const int n = b % 10 == 9 ? 0 : 1 + random.Index(kBlock);
+    changes.Clear();
+    reported.Clear();
+    for (int k = random.Index(6); k > 0; --k) {
+      const ParameterDescription& p = parameters[random.Index(static_cast<int>(parameters.size()))];
+      changes.Add(p.id, n > 0 ? random.Index(n) : 0, random.Uniform(0.0, 1.0));
+    }
+    for (int c = 0; c < 4; ++c)
+      for (int i = 0; i < n; ++i)
+        host.Line(c)[i] = static_cast<float>(random.Uniform(-1.0, 1.0));
+    const long before = CountedAllocations();
+    ASSERT_EQ(host.Process(*plugin, n, changes.Get(), reported.Get()), kResultOk);
+    ASSERT_EQ(CountedAllocations() - before, 0) << "block " << b << " of " << n << " samples";
+    for (int channel = 4; channel < 6; ++channel)
+      for (int i = 0; i < n; ++i)
+        ASSERT_TRUE(IsClean(host.Line(channel)[i])) << "block " << b << " line " << channel << " sample " << i;
+  }
+  plugin->Component()->setActive(false);
 }

@@ -4,6 +4,7 @@
 
 #include "PluginInstance.h"
 #include "PluginModule.h"
+#include "vst3_single_precision.h"
 
 #include "pluginterfaces/base/ustring.h"
 #include "public.sdk/source/common/memorystream.h"
@@ -427,4 +428,35 @@ TEST_F(VST3PluginTest, AProgramChangeOnTheControllerWaitsForTheNextBlockWhilePro
   mPlugin->Deactivate();
   ASSERT_EQ(Controller().setParamNormalized(kProgramChange, 1.0 / 18.0), kResultOk); // UpComp
   EXPECT_EQ(Plain(kThresh1), -12.0) << "recalled at once while not processing";
+}
+
+TEST_F(VST3PluginTest, SinglePrecisionBlocksSoundLikeDoublePrecisionOnes) {
+  // One instance in 64-bit samples through the host, one in 32-bit samples as Ardour feeds it,
+  // both stereo with LeadVox: the single-precision output is the double one rounded.
+  constexpr int kBlock = 256;
+  std::unique_ptr<PluginInstance> single = NewInstance();
+  for (PluginInstance* p : {mPlugin.get(), single.get()})
+    ASSERT_EQ(p->Controller()->setParamNormalized(kProgramChange, 10.0 / 18.0), kResultOk);
+  ASSERT_TRUE(mPlugin->Activate(2, 0, 48000, kBlock).IsOk());
+  SinglePrecisionHost host(kBlock, false);
+  ASSERT_TRUE(host.Start(*single, 48000));
+  for (int block = 0; block < 40; ++block) {
+    std::vector<double> left(kBlock), right(kBlock), outLeft(kBlock), outRight(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+      host.Line(0)[i] = static_cast<float>(0.7 * std::sin(0.013 * (block * kBlock + i)));
+      host.Line(1)[i] = static_cast<float>(0.4 * std::sin(0.029 * (block * kBlock + i)));
+      left[i] = host.Line(0)[i];
+      right[i] = host.Line(1)[i];
+    }
+    double* inputs[2] = {left.data(), right.data()};
+    double* outputs[2] = {outLeft.data(), outRight.data()};
+    ASSERT_TRUE(mPlugin->Process(inputs, nullptr, outputs, kBlock, nullptr).IsOk());
+    ASSERT_EQ(host.Process(*single, kBlock, nullptr, nullptr), kResultOk);
+    for (int i = 0; i < kBlock; ++i) {
+      ASSERT_EQ(host.Line(4)[i], static_cast<float>(outLeft[i])) << "block " << block << " sample " << i;
+      ASSERT_EQ(host.Line(5)[i], static_cast<float>(outRight[i])) << "block " << block << " sample " << i;
+    }
+  }
+  EXPECT_NE(host.Line(4)[kBlock - 1], 0.0f);
+  single->Component()->setActive(false);
 }
