@@ -2,6 +2,8 @@
 
 #include "IGraphics.h"
 
+#include <cmath>
+
 namespace iplug
 {
 namespace igraphics
@@ -15,6 +17,22 @@ IGEditorDelegate::IGEditorDelegate(int nParams)
 // The context's controls call back into this delegate while they go, so the context is deleted
 // while the delegate is whole.
 IGEditorDelegate::~IGEditorDelegate() { mGraphics.reset(); }
+
+int IGEditorDelegate::GetEditorWindowWidth() const
+{
+  if (mGraphics)
+    return mGraphics->WindowWidth();
+  const int width = mLastWidth > 0 ? mLastWidth : GetEditorWidth();
+  return static_cast<int>(std::lround(static_cast<float>(width) * (mLastScale > 0.0f ? mLastScale : 1.0f)));
+}
+
+int IGEditorDelegate::GetEditorWindowHeight() const
+{
+  if (mGraphics)
+    return mGraphics->WindowHeight();
+  const int height = mLastHeight > 0 ? mLastHeight : GetEditorHeight();
+  return static_cast<int>(std::lround(static_cast<float>(height) * (mLastScale > 0.0f ? mLastScale : 1.0f)));
+}
 
 IGraphics* IGEditorDelegate::CreateGraphics() { return mMakeGraphicsFunc ? mMakeGraphicsFunc() : nullptr; }
 

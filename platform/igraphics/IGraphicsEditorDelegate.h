@@ -36,6 +36,10 @@ public:
   // Keeps the size and scale, closes the window and deletes the context with its controls.
   void CloseWindow();
 
+  // The editor's size in pixels: the open window's, or what the next opening will have.
+  int GetEditorWindowWidth() const;
+  int GetEditorWindowHeight() const;
+
   IGraphics* CreateGraphics();
   void LayoutUI(IGraphics* pGraphics);
 

@@ -1,5 +1,9 @@
 #include "IPlugVST3.h"
 
+#include <cstring>
+
+#include "vst3/IPlugVST3View.h"
+
 #include "pluginterfaces/base/ustring.h"
 #include "vst3/IPlugVST3Common.h"
 #include "vst3/IPlugVST3State.h"
@@ -233,6 +237,31 @@ void IPlugVST3::SetLatency(int samples)
   IPlugProcessor::SetLatency(samples);
   if (changed && mComponentHandler)
     mComponentHandler->restartComponent(kLatencyChanged);
+}
+
+IPlugVST3::~IPlugVST3()
+{
+  if (mView)
+    mView->PlugGone();
+}
+
+IPlugView* PLUGIN_API IPlugVST3::createView(FIDString name)
+{
+  if (!name || std::strcmp(name, ViewType::kEditor) != 0 || !HasUI())
+    return nullptr;
+  mView = new IPlugVST3View(*this);
+  return mView;
+}
+
+bool IPlugVST3::EditorResizeFromUI(int viewWidth, int viewHeight, bool)
+{
+  return mView && mView->ResizeFromEditor(viewWidth, viewHeight);
+}
+
+void IPlugVST3::ViewDestroyed(IPlugVST3View* pView)
+{
+  if (mView == pView)
+    mView = nullptr;
 }
 
 } // namespace iplug

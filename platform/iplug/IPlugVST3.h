@@ -8,6 +8,7 @@
 
 namespace iplug
 {
+class IPlugVST3View;
 
 // The VST3 format class: the processor's base in the VST3 build. One object is
 // the host's component, audio processor, edit controller and unit info; the
@@ -24,6 +25,7 @@ class IPlugVST3 : public IPlugAPIBase
 {
 public:
   IPlugVST3(const InstanceInfo& info, const Config& config);
+  ~IPlugVST3() override;
 
   // Component and controller lifetime.
   Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override;
@@ -69,10 +71,8 @@ public:
   Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID id,
                                                    Steinberg::Vst::ParamValue value) override;
   Steinberg::tresult PLUGIN_API setComponentHandler(Steinberg::Vst::IComponentHandler* handler) override;
-  // createView: the editor's view belongs here, an IPlugView (pluginterfaces/gui/iplugview.h)
-  // over the graphics layer's editor, made for ViewType::kEditor and answering
-  // isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID); until it exists the base answers
-  // null and hosts show their generic parameter view.
+  // A new view of the editor ("editor"), which the host owns.
+  Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
 
   // IUnitInfo
   Steinberg::int32 PLUGIN_API getUnitCount() override;
@@ -91,9 +91,14 @@ public:
   void EndInformHostOfParamChange(int paramIdx) override;
   // The host is asked to read the new latency.
   void SetLatency(int samples) override;
+  // The editor asks for a new size: the view the host holds passes it on.
+  bool EditorResizeFromUI(int viewWidth, int viewHeight, bool needsPlatformResize) override;
+  // A view is going; the plug-in forgets it.
+  void ViewDestroyed(IPlugVST3View* pView);
 
 private:
   Steinberg::Vst::IComponentHandler* mComponentHandler = nullptr;
+  IPlugVST3View* mView = nullptr; // the last view made and not yet destroyed
   std::atomic<bool> mActive{false}; // set by the host's set-up thread, read by its user-interface thread
 };
 

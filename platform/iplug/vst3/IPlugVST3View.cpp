@@ -1,0 +1,184 @@
+#include "IPlugVST3View.h"
+
+#include <cstring>
+
+#include "IGraphics.h"
+#include "IPlugVST3.h"
+
+namespace iplug
+{
+using namespace Steinberg;
+
+namespace
+{
+// How often the run loop ticks the editor: its idle timer and its frames are paced within.
+constexpr Linux::TimerInterval kTickMs = 10;
+
+const FUID kInspectorIID(igraphics::kIGraphicsInspectorIID[0], igraphics::kIGraphicsInspectorIID[1],
+                         igraphics::kIGraphicsInspectorIID[2], igraphics::kIGraphicsInspectorIID[3]);
+} // namespace
+
+IPlugVST3View::IPlugVST3View(IPlugVST3& plug)
+: mPlug(&plug)
+, mInspector(plug)
+{
+}
+
+IPlugVST3View::~IPlugVST3View()
+{
+  removed();
+  setFrame(nullptr);
+  if (mPlug)
+    mPlug->ViewDestroyed(this);
+}
+
+tresult PLUGIN_API IPlugVST3View::queryInterface(const TUID iid, void** obj)
+{
+  if (!FUnknownPrivate::queryArgumentsValid(iid, obj))
+    return kInvalidArgument;
+  if (FUnknownPrivate::iidEqual(iid, kInspectorIID) && mPlug)
+  {
+    *obj = static_cast<igraphics::IGraphicsInspector*>(&mInspector);
+    return kResultOk;
+  }
+  if (FUnknownPrivate::iidEqual(iid, FUnknown::iid) || FUnknownPrivate::iidEqual(iid, IPlugView::iid))
+    *obj = static_cast<IPlugView*>(this);
+  else if (FUnknownPrivate::iidEqual(iid, Linux::IEventHandler::iid))
+    *obj = static_cast<Linux::IEventHandler*>(this);
+  else if (FUnknownPrivate::iidEqual(iid, Linux::ITimerHandler::iid))
+    *obj = static_cast<Linux::ITimerHandler*>(this);
+  else
+    return kNoInterface;
+  addRef();
+  return kResultOk;
+}
+
+uint32 PLUGIN_API IPlugVST3View::release()
+{
+  const uint32 remaining = --mRefCount;
+  if (remaining == 0)
+    delete this;
+  return remaining;
+}
+
+tresult PLUGIN_API IPlugVST3View::isPlatformTypeSupported(FIDString type)
+{
+  return type && std::strcmp(type, kPlatformTypeX11EmbedWindowID) == 0 ? kResultTrue : kResultFalse;
+}
+
+tresult PLUGIN_API IPlugVST3View::attached(void* parent, FIDString type)
+{
+  if (isPlatformTypeSupported(type) != kResultTrue)
+    return kResultFalse;
+  if (!parent)
+    return kInvalidArgument;
+  if (mOpen || !mPlug)
+    return kResultFalse;
+  if (!mPlug->OpenWindow(parent))
+    return kResultFalse;
+  mOpen = true;
+  StartRunLoop();
+  return kResultOk;
+}
+
+tresult PLUGIN_API IPlugVST3View::removed()
+{
+  if (!mOpen)
+    return kResultOk;
+  StopRunLoop();
+  if (mPlug)
+    mPlug->CloseWindow();
+  mOpen = false;
+  return kResultOk;
+}
+
+tresult PLUGIN_API IPlugVST3View::getSize(ViewRect* size)
+{
+  if (!size)
+    return kInvalidArgument;
+  if (!mPlug)
+    return kResultFalse;
+  *size = ViewRect(0, 0, mPlug->GetEditorWindowWidth(), mPlug->GetEditorWindowHeight());
+  return kResultOk;
+}
+
+tresult PLUGIN_API IPlugVST3View::onSize(ViewRect* newSize)
+{
+  // The editor keeps its size: the host resizes it only at the editor's request.
+  return newSize ? kResultOk : kInvalidArgument;
+}
+
+tresult PLUGIN_API IPlugVST3View::checkSizeConstraint(ViewRect* rect)
+{
+  if (!rect)
+    return kInvalidArgument;
+  if (!mPlug)
+    return kResultFalse;
+  rect->right = rect->left + mPlug->GetEditorWindowWidth();
+  rect->bottom = rect->top + mPlug->GetEditorWindowHeight();
+  return kResultTrue;
+}
+
+tresult PLUGIN_API IPlugVST3View::setFrame(IPlugFrame* frame)
+{
+  StopRunLoop();
+  if (mRunLoop)
+    mRunLoop->release();
+  mRunLoop = nullptr;
+  mFrame = frame;
+  if (mFrame)
+  {
+    void* runLoop = nullptr;
+    if (mFrame->queryInterface(Linux::IRunLoop::iid, &runLoop) == kResultOk)
+      mRunLoop = static_cast<Linux::IRunLoop*>(runLoop);
+  }
+  if (mOpen)
+    StartRunLoop();
+  return kResultOk;
+}
+
+void IPlugVST3View::StartRunLoop()
+{
+  if (!mRunLoop || !mPlug || !mPlug->GetUI())
+    return;
+  const int fd = mPlug->GetUI()->GetEventFD();
+  if (fd >= 0)
+    mRunLoop->registerEventHandler(this, fd);
+  mRunLoop->registerTimer(this, kTickMs);
+}
+
+void IPlugVST3View::StopRunLoop()
+{
+  if (!mRunLoop || !mOpen)
+    return;
+  mRunLoop->unregisterEventHandler(this);
+  mRunLoop->unregisterTimer(this);
+}
+
+void PLUGIN_API IPlugVST3View::onFDIsSet(Linux::FileDescriptor)
+{
+  if (mPlug)
+    mPlug->OnUITick();
+}
+
+void PLUGIN_API IPlugVST3View::onTimer()
+{
+  if (mPlug)
+    mPlug->OnUITick();
+}
+
+void IPlugVST3View::PlugGone()
+{
+  removed();
+  mPlug = nullptr;
+}
+
+bool IPlugVST3View::ResizeFromEditor(int width, int height)
+{
+  if (!mFrame)
+    return false;
+  ViewRect rect(0, 0, width, height);
+  return mFrame->resizeView(this, &rect) == kResultOk;
+}
+
+} // namespace iplug
