@@ -21,3 +21,7 @@ endforeach()
 evenlane_add_test(editor_threads_test SOURCES editor_threads_test.cpp LIBS evenlane_plugin_vst3 CONCURRENCY)
 target_compile_definitions(editor_threads_test PRIVATE EVENLANE_RESOURCE_DIR="${EVENLANE_RESOURCE_DIR}")
 add_dependencies(editor_threads_test evenlane_resources)
+
+evenlane_add_test(vst3_view_test SOURCES vst3_view_test.cpp LIBS evenlane_plugin_vst3 DISPLAY)
+target_compile_definitions(vst3_view_test PRIVATE EVENLANE_RESOURCE_DIR="${EVENLANE_RESOURCE_DIR}")
+add_dependencies(vst3_view_test evenlane_resources)

@@ -1,0 +1,224 @@
+// The editor's VST3 view: what a host asks of it (platform type, size, attach and remove), the
+// host's run loop serving the editor, the editor's resize through the host's frame, and the
+// inspector that stand-in hosts query.
+
+#include <algorithm>
+#include <cstring>
+
+#include "IGraphics.h"
+#include "IGraphicsInspector.h"
+#include "editor_test_util.h"
+
+// Last: Xlib's macros would clash with the names above.
+#include <X11/Xlib.h>
+
+using namespace edtest;
+using namespace Steinberg;
+
+namespace
+{
+// A host's frame and run loop that record what the view asks of them.
+class RecordingFrame : public IPlugFrame, public Linux::IRunLoop
+{
+public:
+  tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+  {
+    if (!FUnknownPrivate::queryArgumentsValid(iid, obj))
+      return kInvalidArgument;
+    if (FUnknownPrivate::iidEqual(iid, IPlugFrame::iid))
+      *obj = static_cast<IPlugFrame*>(this);
+    else if (FUnknownPrivate::iidEqual(iid, Linux::IRunLoop::iid))
+      *obj = static_cast<Linux::IRunLoop*>(this);
+    else
+      return kNoInterface;
+    ++refs;
+    return kResultOk;
+  }
+  uint32 PLUGIN_API addRef() override { return ++refs; }
+  uint32 PLUGIN_API release() override { return --refs; }
+  tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* newSize) override
+  {
+    resized.push_back(*newSize);
+    return view->onSize(newSize);
+  }
+  tresult PLUGIN_API registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd) override
+  {
+    eventHandler = handler;
+    eventFD = fd;
+    return kResultOk;
+  }
+  tresult PLUGIN_API unregisterEventHandler(Linux::IEventHandler*) override
+  {
+    eventHandler = nullptr;
+    return kResultOk;
+  }
+  tresult PLUGIN_API registerTimer(Linux::ITimerHandler* handler, Linux::TimerInterval ms) override
+  {
+    timer = handler;
+    timerMs = ms;
+    return kResultOk;
+  }
+  tresult PLUGIN_API unregisterTimer(Linux::ITimerHandler*) override
+  {
+    timer = nullptr;
+    return kResultOk;
+  }
+
+  int refs = 0;
+  std::vector<ViewRect> resized;
+  Linux::IEventHandler* eventHandler = nullptr;
+  int eventFD = -1;
+  Linux::ITimerHandler* timer = nullptr;
+  Linux::TimerInterval timerMs = 0;
+};
+
+class ViewTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mPlug.OnParamReset(iplug::kReset);
+    mView = mPlug.createView(Vst::ViewType::kEditor);
+    ASSERT_NE(mView, nullptr);
+  }
+  void TearDown() override
+  {
+    if (mView)
+      mView->release();
+  }
+  igraphics::IGraphicsInspector* Inspector()
+  {
+    const FUID iid(igraphics::kIGraphicsInspectorIID[0], igraphics::kIGraphicsInspectorIID[1],
+                   igraphics::kIGraphicsInspectorIID[2], igraphics::kIGraphicsInspectorIID[3]);
+    void* obj = nullptr;
+    return mView->queryInterface(iid, &obj) == kResultOk ? static_cast<igraphics::IGraphicsInspector*>(obj) : nullptr;
+  }
+
+  ResourceHome mHome;
+  EvenlaneProbe mPlug;
+  IPlugView* mView = nullptr;
+};
+} // namespace
+
+TEST_F(ViewTest, AnswersTheHostsQuestions)
+{
+  EXPECT_EQ(mPlug.createView("other"), nullptr);
+  EXPECT_EQ(mView->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultTrue);
+  EXPECT_EQ(mView->isPlatformTypeSupported("HWND"), kResultFalse);
+  EXPECT_EQ(mView->isPlatformTypeSupported(nullptr), kResultFalse);
+  ViewRect size;
+  EXPECT_EQ(mView->getSize(&size), kResultOk);
+  EXPECT_EQ(size.getWidth(), 972);
+  EXPECT_EQ(size.getHeight(), 223);
+  EXPECT_EQ(mView->getSize(nullptr), kInvalidArgument);
+  EXPECT_EQ(mView->canResize(), kResultFalse);
+  ViewRect wish(0, 0, 500, 100);
+  EXPECT_EQ(mView->checkSizeConstraint(&wish), kResultTrue);
+  EXPECT_EQ(wish.getWidth(), 972);
+  EXPECT_EQ(mView->attached(nullptr, kPlatformTypeX11EmbedWindowID), kInvalidArgument);
+  EXPECT_EQ(mView->attached(reinterpret_cast<void*>(1), "HWND"), kResultFalse);
+  EXPECT_EQ(mPlug.GetUI(), nullptr);
+  EXPECT_EQ(mView->removed(), kResultOk);
+}
+
+TEST_F(ViewTest, EditorResizeGoesThroughTheHostsFrame)
+{
+  RecordingFrame frame;
+  EXPECT_EQ(mView->setFrame(&frame), kResultOk);
+  igraphics::IGraphicsInspector* inspector = Inspector();
+  ASSERT_NE(inspector, nullptr);
+  ASSERT_TRUE(inspector->OpenHeadless(1.0f));
+  mPlug.GetUI()->Resize(972, 223, 1.2f);
+  ASSERT_EQ(frame.resized.size(), 1u);
+  EXPECT_EQ(frame.resized[0].getWidth(), 1166);
+  EXPECT_EQ(frame.resized[0].getHeight(), 268);
+  ViewRect size;
+  mView->getSize(&size);
+  EXPECT_EQ(size.getWidth(), 1166);
+  mPlug.CloseWindow();
+  mView->getSize(&size);
+  EXPECT_EQ(size.getWidth(), 1166) << "the next opening keeps the scale";
+  EXPECT_EQ(mView->setFrame(nullptr), kResultOk);
+  EXPECT_EQ(frame.refs, 0) << "the run loop the view asked for is released";
+}
+
+TEST_F(ViewTest, InspectorDescribesTheOpenEditor)
+{
+  igraphics::IGraphicsInspector* inspector = Inspector();
+  ASSERT_NE(inspector, nullptr);
+  EXPECT_EQ(inspector->NControls(), 0);
+  ASSERT_TRUE(inspector->OpenHeadless(2.0f));
+  EXPECT_EQ(inspector->Width(), 972);
+  EXPECT_EQ(inspector->PixelsPerPoint(), 2.0f);
+  ASSERT_EQ(inspector->NControls(), 41);
+  igraphics::IControlInfo info;
+  ASSERT_TRUE(inspector->GetControlInfo(20, info));
+  EXPECT_STREQ(info.className, "IKnobControl");
+  EXPECT_STREQ(info.paramName, "MaxGain1");
+  EXPECT_STREQ(info.text, "20.0 dB");
+  EXPECT_EQ(info.frames, 101);
+  EXPECT_EQ(info.frame, 101);
+  EXPECT_TRUE(info.isKnob);
+  ASSERT_TRUE(inspector->GetControlInfo(40, info));
+  EXPECT_STREQ(info.className, "IVRadioButtonControl2");
+  EXPECT_EQ(info.nOptions, 2);
+  EXPECT_STREQ(info.options[1], "RMS");
+  EXPECT_EQ(info.selected, 0);
+  EXPECT_FALSE(inspector->GetControlInfo(41, info));
+
+  igtest::TempDir dir;
+  char error[128] = {};
+  ASSERT_TRUE(inspector->WritePNG(dir.File("editor.png").c_str(), error, sizeof(error))) << error;
+  cairo_surface_t* png = cairo_image_surface_create_from_png(dir.File("editor.png").c_str());
+  EXPECT_EQ(cairo_image_surface_get_width(png), 1944);
+  EXPECT_EQ(cairo_image_surface_get_height(png), 446);
+  cairo_surface_destroy(png);
+  EXPECT_FALSE(inspector->WritePNG("/nonexistent/folder/editor.png", error, sizeof(error)));
+  EXPECT_STRNE(error, "");
+}
+
+TEST_F(ViewTest, AttachedInAHostWindowRunsThroughTheHostsRunLoop)
+{
+  Display* display = XOpenDisplay(nullptr);
+  if (!display)
+    GTEST_SKIP() << "no X display: this test needs one (make test runs the tests under Xvfb)";
+  const Window parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 972, 223, 0, 0, 0);
+  XSync(display, False);
+  RecordingFrame frame;
+  mView->setFrame(&frame);
+  ASSERT_EQ(mView->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(parent)), kPlatformTypeX11EmbedWindowID),
+            kResultOk);
+  ASSERT_NE(mPlug.GetUI(), nullptr);
+  EXPECT_GE(frame.eventFD, 0);
+  EXPECT_NE(frame.eventHandler, nullptr);
+  ASSERT_NE(frame.timer, nullptr);
+  EXPECT_EQ(frame.timerMs, 10u);
+  EXPECT_EQ(mView->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(parent)), kPlatformTypeX11EmbedWindowID),
+            kResultFalse)
+    << "one editor per view";
+  // The host's timer draws the editor.
+  mPlug.GetUI()->SetAllControlsDirty();
+  frame.timer->onTimer();
+  EXPECT_FALSE(mPlug.GetUI()->IsDirty());
+
+  EXPECT_EQ(mView->removed(), kResultOk);
+  EXPECT_EQ(mPlug.GetUI(), nullptr);
+  EXPECT_EQ(frame.eventHandler, nullptr);
+  EXPECT_EQ(frame.timer, nullptr);
+  mView->setFrame(nullptr);
+  XDestroyWindow(display, parent);
+  XCloseDisplay(display);
+}
+
+TEST(ViewLifetime, AViewOutlivingItsPlugInAnswersNothing)
+{
+  ResourceHome home;
+  auto* pPlug = new EvenlaneProbe();
+  IPlugView* view = pPlug->createView(Vst::ViewType::kEditor);
+  ASSERT_NE(view, nullptr);
+  delete pPlug;
+  ViewRect size;
+  EXPECT_EQ(view->getSize(&size), kResultFalse);
+  EXPECT_EQ(view->attached(reinterpret_cast<void*>(1), kPlatformTypeX11EmbedWindowID), kResultFalse);
+  EXPECT_EQ(view->release(), 0u);
+}
