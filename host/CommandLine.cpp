@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -39,6 +40,19 @@ public:
     return Status::Ok();
   }
 
+  // A value that may follow the option: the one it carries, else the next argument unless that
+  // is another option.
+  bool OptionalValue(std::string& value) {
+    if (mCarried)
+      value = *mCarried;
+    else if (!Done() && mArgs[mPos].rfind("--", 0) != 0)
+      value = mArgs[mPos++];
+    else
+      return false;
+    mCarried.reset();
+    return true;
+  }
+
   // For an option that takes no value.
   Status NoValue(const std::string& option) const {
     return mCarried ? Status::Error(option + " takes no value") : Status::Ok();
@@ -65,6 +79,15 @@ Status ParseSetting(const std::string& text, std::vector<ParameterSetting>& sett
   if (eq == std::string::npos || eq == 0 || eq + 1 == text.size())
     return Status::Error("--set takes NAME=VALUE, not '" + text + "'");
   settings.push_back(ParameterSetting{text.substr(0, eq), text.substr(eq + 1)});
+  return Status::Ok();
+}
+
+// A positive finite number.
+Status ParsePositive(const std::string& option, const std::string& text, double& value) {
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !(value > 0.0) || !std::isfinite(value))
+    return Status::Error(option + " takes a positive number, not '" + text + "'");
   return Status::Ok();
 }
 
@@ -108,6 +131,62 @@ Status ParseRenderOptions(const std::vector<std::string>& args, RenderOptions& o
     return Status::Error("render needs an input and an output file (got " + std::to_string(files.size()) + ")");
   options.input = files[0];
   options.output = files[1];
+  return Status::Ok();
+}
+
+Status ParseEditorOptions(const std::vector<std::string>& args, EditorOptions& options) {
+  ArgumentReader reader(args);
+  bool blockGiven = false;
+  while (!reader.Done()) {
+    const std::string arg = reader.Next();
+    std::string value;
+    if (arg == "--aax") {
+      EVENLANE_RETURN_IF_ERROR(reader.NoValue(arg));
+      options.aax = true;
+    } else if (arg == "--module")
+      EVENLANE_RETURN_IF_ERROR(reader.Value(arg, options.module));
+    else if (arg == "--preset")
+      EVENLANE_RETURN_IF_ERROR(reader.Value(arg, options.preset));
+    else if (arg == "--set") {
+      EVENLANE_RETURN_IF_ERROR(reader.Value(arg, value));
+      EVENLANE_RETURN_IF_ERROR(ParseSetting(value, options.settings));
+    } else if (arg == "--state-in")
+      EVENLANE_RETURN_IF_ERROR(reader.Value(arg, options.stateIn));
+    else if (arg == "--scale") {
+      EVENLANE_RETURN_IF_ERROR(reader.Value(arg, value));
+      double scale = 0.0;
+      EVENLANE_RETURN_IF_ERROR(ParsePositive(arg, value, scale));
+      if (scale > 4.0)
+        return Status::Error("--scale takes a number of pixels per point up to 4, not '" + value + "'");
+      options.scale = static_cast<float>(scale);
+    } else if (arg == "--play")
+      EVENLANE_RETURN_IF_ERROR(reader.Value(arg, options.play));
+    else if (arg == "--sidechain")
+      EVENLANE_RETURN_IF_ERROR(reader.Value(arg, options.sidechain));
+    else if (arg == "--automation")
+      EVENLANE_RETURN_IF_ERROR(reader.Value(arg, options.automation));
+    else if (arg == "--block") {
+      EVENLANE_RETURN_IF_ERROR(reader.Value(arg, value));
+      EVENLANE_RETURN_IF_ERROR(ParseBlockSize(value, options.blockSize));
+      blockGiven = true;
+    } else if (arg == "--at") {
+      EVENLANE_RETURN_IF_ERROR(reader.Value(arg, value));
+      char* end = nullptr;
+      options.at = std::strtod(value.c_str(), &end);
+      if (*end != '\0' || !(options.at >= 0.0) || !std::isfinite(options.at))
+        return Status::Error("--at takes a time in seconds from 0, not '" + value + "'");
+    } else if (arg == "--snapshot")
+      EVENLANE_RETURN_IF_ERROR(reader.Value(arg, options.snapshot));
+    else if (arg == "--dump-controls") {
+      options.dumpControls = true;
+      if (reader.OptionalValue(options.dumpPath) && options.dumpPath.empty())
+        return Status::Error("--dump-controls needs a file name, not an empty text");
+    } else
+      return Status::Error("unexpected argument '" + arg + "' for editor");
+  }
+  const bool playOnly = !options.sidechain.empty() || !options.automation.empty() || blockGiven || options.at >= 0.0;
+  if (options.play.empty() && playOnly)
+    return Status::Error("--sidechain, --automation, --block and --at go with --play IN");
   return Status::Ok();
 }
 

@@ -27,6 +27,23 @@ struct RenderOptions {
   bool latencyCompensation = true;
 };
 
+struct EditorOptions {
+  bool aax = false;          // the AAX module's GUI object instead of the VST3 view
+  std::string module;
+  std::string preset;
+  std::vector<ParameterSetting> settings;
+  std::string stateIn;
+  float scale = 1.0f;        // the screen's pixels per point
+  std::string play;          // an input to process while the editor shows
+  std::string sidechain;
+  std::string automation;
+  int blockSize = 512;
+  double at = -1.0;          // seconds into the input to stop at; negative for its end
+  std::string snapshot;      // a PNG of the editor, made without a display
+  bool dumpControls = false; // the controls as JSON, made without a display
+  std::string dumpPath;      // empty: on standard output
+};
+
 struct ModuleOptions {
   std::string module;
 };
@@ -34,6 +51,7 @@ struct ModuleOptions {
 constexpr int kMaxBlockSize = 8192;
 
 Status ParseRenderOptions(const std::vector<std::string>& args, RenderOptions& options);
+Status ParseEditorOptions(const std::vector<std::string>& args, EditorOptions& options);
 // For commands whose only option is --module PATH.
 Status ParseModuleOptions(const std::vector<std::string>& args, ModuleOptions& options);
 

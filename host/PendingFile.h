@@ -24,6 +24,8 @@ public:
   Status Open(const std::string& destination);
   // The open descriptor of the temporary file; the caller writes through it and does not close it.
   int Descriptor() const { return mFd; }
+  // The temporary file's path, for a writer that takes a path rather than the descriptor.
+  const std::string& TempPath() const { return mTempPath; }
   // Writes all of the bytes, or fails with the reason.
   Status Write(const void* data, size_t size);
   // Flushes the temporary file and puts it in place.

@@ -115,6 +115,15 @@ TEST_F(ViewTest, AnswersTheHostsQuestions)
   ViewRect wish(0, 0, 500, 100);
   EXPECT_EQ(mView->checkSizeConstraint(&wish), kResultTrue);
   EXPECT_EQ(wish.getWidth(), 972);
+  // A high-density screen doubles the pixels.
+  void* scaleSupport = nullptr;
+  ASSERT_EQ(mView->queryInterface(IPlugViewContentScaleSupport::iid, &scaleSupport), kResultOk);
+  EXPECT_EQ(static_cast<IPlugViewContentScaleSupport*>(scaleSupport)->setContentScaleFactor(2.0f), kResultOk);
+  EXPECT_EQ(static_cast<IPlugViewContentScaleSupport*>(scaleSupport)->setContentScaleFactor(0.0f), kInvalidArgument);
+  mView->release();
+  mView->getSize(&size);
+  EXPECT_EQ(size.getWidth(), 1944);
+  EXPECT_EQ(size.getHeight(), 446);
   EXPECT_EQ(mView->attached(nullptr, kPlatformTypeX11EmbedWindowID), kInvalidArgument);
   EXPECT_EQ(mView->attached(reinterpret_cast<void*>(1), "HWND"), kResultFalse);
   EXPECT_EQ(mPlug.GetUI(), nullptr);
@@ -127,7 +136,7 @@ TEST_F(ViewTest, EditorResizeGoesThroughTheHostsFrame)
   EXPECT_EQ(mView->setFrame(&frame), kResultOk);
   igraphics::IGraphicsInspector* inspector = Inspector();
   ASSERT_NE(inspector, nullptr);
-  ASSERT_TRUE(inspector->OpenHeadless(1.0f));
+  ASSERT_TRUE(inspector->OpenHeadless());
   mPlug.GetUI()->Resize(972, 223, 1.2f);
   ASSERT_EQ(frame.resized.size(), 1u);
   EXPECT_EQ(frame.resized[0].getWidth(), 1166);
@@ -147,7 +156,8 @@ TEST_F(ViewTest, InspectorDescribesTheOpenEditor)
   igraphics::IGraphicsInspector* inspector = Inspector();
   ASSERT_NE(inspector, nullptr);
   EXPECT_EQ(inspector->NControls(), 0);
-  ASSERT_TRUE(inspector->OpenHeadless(2.0f));
+  inspector->SetScreenScale(2.0f);
+  ASSERT_TRUE(inspector->OpenHeadless());
   EXPECT_EQ(inspector->Width(), 972);
   EXPECT_EQ(inspector->PixelsPerPoint(), 2.0f);
   ASSERT_EQ(inspector->NControls(), 41);

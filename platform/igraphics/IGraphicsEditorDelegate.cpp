@@ -18,20 +18,32 @@ IGEditorDelegate::IGEditorDelegate(int nParams)
 // while the delegate is whole.
 IGEditorDelegate::~IGEditorDelegate() { mGraphics.reset(); }
 
+namespace
+{
+int Pixels(int points, float scale) { return static_cast<int>(std::lround(static_cast<float>(points) * scale)); }
+} // namespace
+
 int IGEditorDelegate::GetEditorWindowWidth() const
 {
   if (mGraphics)
-    return mGraphics->WindowWidth();
-  const int width = mLastWidth > 0 ? mLastWidth : GetEditorWidth();
-  return static_cast<int>(std::lround(static_cast<float>(width) * (mLastScale > 0.0f ? mLastScale : 1.0f)));
+    return mGraphics->PixelWidth();
+  return Pixels(mLastWidth > 0 ? mLastWidth : GetEditorWidth(), (mLastScale > 0.0f ? mLastScale : 1.0f) * mScreenScale);
 }
 
 int IGEditorDelegate::GetEditorWindowHeight() const
 {
   if (mGraphics)
-    return mGraphics->WindowHeight();
-  const int height = mLastHeight > 0 ? mLastHeight : GetEditorHeight();
-  return static_cast<int>(std::lround(static_cast<float>(height) * (mLastScale > 0.0f ? mLastScale : 1.0f)));
+    return mGraphics->PixelHeight();
+  return Pixels(mLastHeight > 0 ? mLastHeight : GetEditorHeight(), (mLastScale > 0.0f ? mLastScale : 1.0f) * mScreenScale);
+}
+
+void IGEditorDelegate::SetScreenScale(float scale)
+{
+  if (!(scale > 0.0f))
+    return;
+  mScreenScale = scale;
+  if (mGraphics)
+    mGraphics->SetScreenScale(scale);
 }
 
 IGraphics* IGEditorDelegate::CreateGraphics() { return mMakeGraphicsFunc ? mMakeGraphicsFunc() : nullptr; }
@@ -52,6 +64,7 @@ bool IGEditorDelegate::OpenGraphics(void* pParent, bool withWindow, void*& pView
     return false;
   if (mLastWidth > 0 && mLastHeight > 0 && mLastScale > 0.0f)
     mGraphics->Resize(mLastWidth, mLastHeight, mLastScale, false);
+  mGraphics->SetScreenScale(mScreenScale);
   if (withWindow)
   {
     pView = mGraphics->OpenWindow(pParent);

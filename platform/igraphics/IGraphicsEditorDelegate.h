@@ -39,6 +39,10 @@ public:
   // The editor's size in pixels: the open window's, or what the next opening will have.
   int GetEditorWindowWidth() const;
   int GetEditorWindowHeight() const;
+  // Pixels per point of the screen the editor is shown on (2 on a high-density screen), for the
+  // open editor and every later opening.
+  void SetScreenScale(float scale);
+  float GetScreenScale() const { return mScreenScale; }
 
   IGraphics* CreateGraphics();
   void LayoutUI(IGraphics* pGraphics);
@@ -59,6 +63,7 @@ private:
   int mLastWidth = 0;
   int mLastHeight = 0;
   float mLastScale = 0.0f;
+  float mScreenScale = 1.0f;
 };
 
 } // namespace igraphics

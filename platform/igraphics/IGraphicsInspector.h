@@ -11,8 +11,10 @@ namespace iplug
 namespace igraphics
 {
 
-// The bytes a view object is queried with for the inspector.
+// What a view object is queried with for the inspector: the four words of a VST3 interface ID,
+// and the four-character code of an AAX (ACF) interface.
 constexpr uint32_t kIGraphicsInspectorIID[4] = {0x45564E4C, 0x494E5350, 0x45435430, 0x52000001};
+constexpr uint32_t kIGraphicsInspectorACFID = 0x4947696E; // 'IGin'
 
 struct IControlInfo
 {
@@ -40,8 +42,10 @@ struct IControlInfo
 class IGraphicsInspector
 {
 public:
-  // Opens the editor with no window, drawing at screenScale pixels per point and draw scale.
-  virtual bool OpenHeadless(float screenScale) = 0;
+  // Opens the editor with no window.
+  virtual bool OpenHeadless() = 0;
+  // Pixels per point of the screen, for the open editor (window or not) and later openings.
+  virtual void SetScreenScale(float scale) = 0;
   // One tick of the idle timer, then a redraw of what changed.
   virtual void Idle() = 0;
   // The picture of the editor as now drawn; false with a reason.

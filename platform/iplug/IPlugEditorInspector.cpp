@@ -44,11 +44,10 @@ void CopyRect(float rect[4], const IRECT& r)
 }
 } // namespace
 
-bool IPlugEditorInspector::OpenHeadless(float screenScale)
+bool IPlugEditorInspector::OpenHeadless()
 {
-  if (!(screenScale > 0.0f) || !mPlug.OpenHeadless())
+  if (!mPlug.OpenHeadless())
     return false;
-  mPlug.GetUI()->SetScreenScale(screenScale);
   mPlug.GetUI()->Draw();
   return true;
 }

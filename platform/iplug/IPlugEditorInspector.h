@@ -12,7 +12,8 @@ class IPlugEditorInspector final : public igraphics::IGraphicsInspector
 public:
   explicit IPlugEditorInspector(IPlugAPIBase& plug) : mPlug(plug) {}
 
-  bool OpenHeadless(float screenScale) override;
+  bool OpenHeadless() override;
+  void SetScreenScale(float scale) override { mPlug.SetScreenScale(scale); }
   void Idle() override;
   bool WritePNG(const char* path, char* error, int errorSize) override;
   int Width() override;

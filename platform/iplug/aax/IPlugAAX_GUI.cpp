@@ -66,7 +66,7 @@ ACFRESULT AAX_CEffectGUI_IPLUG::QueryInterface(acfIID inIID, void** outInterface
   if (!outInterface)
     return ACF_E_POINTER;
   *outInterface = nullptr;
-  if (inIID != IID_IGraphicsInspector || !mInspector)
+  if (inIID != igraphics::kIGraphicsInspectorACFID || !mInspector)
     return ACF_E_NOINTERFACE;
   *outInterface = static_cast<igraphics::IGraphicsInspector*>(mInspector.get());
   return ACF_OK;

@@ -1,7 +1,7 @@
 #pragma once
 // The framework's AAX GUI object: made by the effect's GUI creation callback, it opens and closes
 // the plug-in's editor in the host's view container and runs the editor's timers when the host
-// wakes it. Queried with IID_IGraphicsInspector it hands a stand-in host the editor's inspector.
+// wakes it. Queried with kIGraphicsInspectorACFID it hands a stand-in host the editor's inspector.
 #include <memory>
 
 #include "AAX_CLiveObject.h"
@@ -11,9 +11,6 @@ namespace iplug
 {
 class IPlugAAX;
 class IPlugEditorInspector;
-
-// What a stand-in host queries the GUI object with for the editor's inspector.
-constexpr acfIID IID_IGraphicsInspector = 'IGin';
 
 class AAX_CEffectGUI_IPLUG : public AAX_IEffectGUI, private AAX_CLiveObject
 {

@@ -43,6 +43,8 @@ tresult PLUGIN_API IPlugVST3View::queryInterface(const TUID iid, void** obj)
   }
   if (FUnknownPrivate::iidEqual(iid, FUnknown::iid) || FUnknownPrivate::iidEqual(iid, IPlugView::iid))
     *obj = static_cast<IPlugView*>(this);
+  else if (FUnknownPrivate::iidEqual(iid, IPlugViewContentScaleSupport::iid))
+    *obj = static_cast<IPlugViewContentScaleSupport*>(this);
   else if (FUnknownPrivate::iidEqual(iid, Linux::IEventHandler::iid))
     *obj = static_cast<Linux::IEventHandler*>(this);
   else if (FUnknownPrivate::iidEqual(iid, Linux::ITimerHandler::iid))
@@ -153,6 +155,16 @@ void IPlugVST3View::StopRunLoop()
     return;
   mRunLoop->unregisterEventHandler(this);
   mRunLoop->unregisterTimer(this);
+}
+
+tresult PLUGIN_API IPlugVST3View::setContentScaleFactor(ScaleFactor factor)
+{
+  if (!(factor > 0.0f))
+    return kInvalidArgument;
+  if (!mPlug)
+    return kResultFalse;
+  mPlug->SetScreenScale(factor);
+  return kResultOk;
 }
 
 void PLUGIN_API IPlugVST3View::onFDIsSet(Linux::FileDescriptor)

@@ -14,15 +14,16 @@ namespace iplug
 class IPlugVST3;
 
 class IPlugVST3View final : public Steinberg::IPlugView,
-                      public Steinberg::Linux::IEventHandler,
-                      public Steinberg::Linux::ITimerHandler
+                            public Steinberg::IPlugViewContentScaleSupport,
+                            public Steinberg::Linux::IEventHandler,
+                            public Steinberg::Linux::ITimerHandler
 {
 public:
   explicit IPlugVST3View(IPlugVST3& plug);
   IPlugVST3View(const IPlugVST3View&) = delete;
   IPlugVST3View& operator=(const IPlugVST3View&) = delete;
 
-  // One reference count for the three interfaces; the inspector is answered without one (it
+  // One reference count for the four interfaces; the inspector is answered without one (it
   // lives as long as the view).
   Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
   Steinberg::uint32 PLUGIN_API addRef() override { return ++mRefCount; }
@@ -46,6 +47,9 @@ public:
   Steinberg::tresult PLUGIN_API setFrame(Steinberg::IPlugFrame* frame) override;
   Steinberg::tresult PLUGIN_API canResize() override { return Steinberg::kResultFalse; }
   Steinberg::tresult PLUGIN_API checkSizeConstraint(Steinberg::ViewRect* rect) override;
+
+  // The screen's pixels per point, for the open editor and later openings.
+  Steinberg::tresult PLUGIN_API setContentScaleFactor(ScaleFactor factor) override;
 
   void PLUGIN_API onFDIsSet(Steinberg::Linux::FileDescriptor fd) override;
   void PLUGIN_API onTimer() override;

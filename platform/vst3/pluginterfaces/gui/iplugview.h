@@ -42,6 +42,14 @@ public:
   static constexpr FUID iid{0x5BC32507, 0xD06049EA, 0xA6151B52, 0x2B755B29};
 };
 
+// A view that draws for a screen of more than one pixel per point: the host tells it the factor.
+class IPlugViewContentScaleSupport : public FUnknown {
+public:
+  using ScaleFactor = float;
+  virtual tresult PLUGIN_API setContentScaleFactor(ScaleFactor factor) = 0;
+  static constexpr FUID iid{0x65ED9690, 0x8AC44525, 0x8AADEF7A, 0x72EA703F};
+};
+
 // The host's side of a view: the view asks it for a new size. On Linux the same object answers
 // for the run loop.
 class IPlugFrame : public FUnknown {

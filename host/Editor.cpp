@@ -1,0 +1,232 @@
+#include "Editor.h"
+
+#include "AudioFile.h"
+#include "ControlDump.h"
+#include "EditorPlugin.h"
+#include "FileAccess.h"
+#include "PendingFile.h"
+#include "Session.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace evenlane::host {
+
+namespace {
+
+// Without an input the editor opens as for a stereo track at this rate.
+constexpr double kDefaultRate = 48000.0;
+
+std::atomic<bool> sInterrupted{false};
+
+void OnInterrupt(int) { sInterrupted.store(true); }
+
+// The channels of one block, made once.
+class Block {
+public:
+  Block(int channels, int frames)
+      : mSamples(static_cast<size_t>(channels) * static_cast<size_t>(frames)), mChannels(static_cast<size_t>(channels)) {
+    for (size_t c = 0; c < mChannels.size(); ++c)
+      mChannels[c] = mSamples.data() + c * static_cast<size_t>(frames);
+  }
+  double* const* Channels() { return mChannels.empty() ? nullptr : mChannels.data(); }
+  void Silence(int from, int to) {
+    for (double* channel : mChannels)
+      std::fill(channel + from, channel + to, 0.0);
+  }
+
+private:
+  std::vector<double> mSamples;
+  std::vector<double*> mChannels;
+};
+
+// The input (and side-chain) the editor plays, block by block from its start.
+class Play {
+public:
+  Status Open(const EditorOptions& options) {
+    mOptions = &options;
+    EVENLANE_RETURN_IF_ERROR(OpenInputs(options.play, options.sidechain, mInput, mSidechain));
+    mIn = std::make_unique<Block>(mInput.NumChannels(), options.blockSize);
+    mOut = std::make_unique<Block>(mInput.NumChannels(), options.blockSize);
+    mSidechainBlock = std::make_unique<Block>(HasSidechain() ? mSidechain.NumChannels() : 0, options.blockSize);
+    return Status::Ok();
+  }
+  bool HasSidechain() const { return !mOptions->sidechain.empty(); }
+  int SidechainChannels() const { return HasSidechain() ? mSidechain.NumChannels() : 0; }
+  AudioReader& Input() { return mInput; }
+  int64_t Position() const { return mPos; }
+
+  // Reads and processes the next block; got is the input frames in it (0 at the end).
+  Status Next(EditorPlugin& plugin, int& got) {
+    const int n = mOptions->blockSize;
+    got = 0;
+    if (!mInput.AtEnd())
+      EVENLANE_RETURN_IF_ERROR(mInput.Read(mIn->Channels(), n, got));
+    mIn->Silence(got, n);
+    if (got == 0)
+      return Status::Ok();
+    if (HasSidechain()) {
+      int sidechainGot = 0;
+      if (!mSidechain.AtEnd())
+        EVENLANE_RETURN_IF_ERROR(mSidechain.Read(mSidechainBlock->Channels(), got, sidechainGot));
+      mSidechainBlock->Silence(sidechainGot, n);
+    }
+    EVENLANE_RETURN_IF_ERROR(
+        plugin.Process(mIn->Channels(), HasSidechain() ? mSidechainBlock->Channels() : nullptr, mOut->Channels(), got, mPos));
+    mPos += got;
+    return Status::Ok();
+  }
+
+  // Back to the start of the files, for the next round of a loop.
+  Status Restart(EditorPlugin& plugin) {
+    EVENLANE_RETURN_IF_ERROR(mInput.Open(mOptions->play));
+    if (HasSidechain())
+      EVENLANE_RETURN_IF_ERROR(mSidechain.Open(mOptions->sidechain));
+    mPos = 0;
+    plugin.Rewind();
+    return Status::Ok();
+  }
+
+private:
+  const EditorOptions* mOptions = nullptr;
+  AudioReader mInput;
+  AudioReader mSidechain;
+  std::unique_ptr<Block> mIn;
+  std::unique_ptr<Block> mOut;
+  std::unique_ptr<Block> mSidechainBlock;
+  int64_t mPos = 0;
+};
+
+// Processes from the start through the block that holds sample floor(at x rate), or to the end.
+Status PlayUpTo(Play& play, EditorPlugin& plugin, double at) {
+  const double rate = play.Input().SampleRate();
+  const int64_t target = at >= 0.0 ? static_cast<int64_t>(std::min(std::floor(at * rate), 9.0e18)) : INT64_MAX;
+  int got = 0;
+  do
+    EVENLANE_RETURN_IF_ERROR(play.Next(plugin, got));
+  while (got > 0 && play.Position() <= target);
+  return Status::Ok();
+}
+
+// The audio thread of a windowed session: the play in real time, over and over, until stopped.
+Status PlayInRealTime(Play& play, EditorPlugin& plugin, const std::atomic<bool>& stop, int blockSize) {
+  const auto period = std::chrono::duration<double>(blockSize / play.Input().SampleRate());
+  auto due = std::chrono::steady_clock::now();
+  while (!stop.load()) {
+    int got = 0;
+    EVENLANE_RETURN_IF_ERROR(play.Next(plugin, got));
+    if (got == 0) {
+      EVENLANE_RETURN_IF_ERROR(play.Restart(plugin));
+      continue;
+    }
+    due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
+    std::this_thread::sleep_until(due);
+  }
+  return Status::Ok();
+}
+
+Status MakePlugin(const EditorOptions& options, Play* play, std::unique_ptr<EditorPlugin>& plugin) {
+  const double rate = play ? play->Input().SampleRate() : kDefaultRate;
+  const int channels = play ? play->Input().NumChannels() : 2;
+  if (options.aax)
+    EVENLANE_RETURN_IF_ERROR(MakeAaxEditorPlugin(options, rate, channels, plugin));
+  else
+    EVENLANE_RETURN_IF_ERROR(MakeVst3EditorPlugin(options, rate, plugin));
+  return plugin->Activate(channels, play ? play->SidechainChannels() : 0, rate, options.blockSize);
+}
+
+Status WriteText(PendingFile& file, const std::string& text) {
+  EVENLANE_RETURN_IF_ERROR(file.Write(text.data(), text.size()));
+  return file.Commit();
+}
+
+// The picture and the description of the editor, opened headless.
+Status RunHeadless(const EditorOptions& options, EditorPlugin& plugin, EditorResult& result) {
+  PendingFile picture;
+  PendingFile dump;
+  if (!options.snapshot.empty())
+    EVENLANE_RETURN_IF_ERROR(picture.Open(options.snapshot));
+  if (!options.dumpPath.empty())
+    EVENLANE_RETURN_IF_ERROR(dump.Open(options.dumpPath));
+  iplug::igraphics::IGraphicsInspector* inspector = plugin.Inspector();
+  if (!inspector)
+    return Status::Error("the plug-in's editor cannot be drawn without a display here");
+  inspector->SetScreenScale(options.scale);
+  if (!inspector->OpenHeadless())
+    return Status::Error("the plug-in's editor did not open");
+  inspector->Idle();
+  if (!options.snapshot.empty()) {
+    char error[256] = {};
+    if (!inspector->WritePNG(picture.TempPath().c_str(), error, sizeof(error)))
+      return Status::Error("cannot write '" + options.snapshot + "': " + error);
+    EVENLANE_RETURN_IF_ERROR(picture.Commit());
+    const float scale = inspector->PixelsPerPoint();
+    result.lines.push_back("wrote " + options.snapshot + ": the editor, " + std::to_string(inspector->Width()) + " x " +
+                           std::to_string(inspector->Height()) + " points at " +
+                           std::to_string(static_cast<int>(std::lround(inspector->Width() * scale))) + " x " +
+                           std::to_string(static_cast<int>(std::lround(inspector->Height() * scale))) + " pixels");
+  }
+  if (options.dumpControls) {
+    const std::string json = ControlsJSON(*inspector);
+    if (options.dumpPath.empty()) {
+      std::fputs(json.c_str(), stdout);
+    } else {
+      EVENLANE_RETURN_IF_ERROR(WriteText(dump, json));
+      result.lines.push_back("wrote " + options.dumpPath + ": " + std::to_string(inspector->NControls()) + " controls");
+    }
+  }
+  return Status::Ok();
+}
+
+// The editor in a window of its own until it is closed (or the program interrupted), the input
+// playing on an audio thread meanwhile.
+Status RunWindow(const EditorOptions& options, EditorPlugin& plugin, Play* play) {
+  int width = 0;
+  int height = 0;
+  EVENLANE_RETURN_IF_ERROR(plugin.EditorSize(options.scale, width, height));
+  std::unique_ptr<EditorFrame> frame;
+  EVENLANE_RETURN_IF_ERROR(EditorFrame::Open("Evenlane", width, height, frame));
+  EVENLANE_RETURN_IF_ERROR(plugin.AttachEditor(*frame));
+
+  std::atomic<bool> stop{false};
+  Status audio = Status::Ok();
+  std::thread audioThread;
+  if (play) {
+    std::fprintf(stderr, "evenlane-host: there is no sound device here: the input plays silently, in real time, "
+                         "so that the meters move\n");
+    audioThread = std::thread([&] { audio = PlayInRealTime(*play, plugin, stop, options.blockSize); });
+  }
+  std::signal(SIGINT, OnInterrupt);
+  std::signal(SIGTERM, OnInterrupt);
+  frame->Run([&] { return sInterrupted.load() || (play && !audioThread.joinable()); });
+  stop.store(true);
+  if (audioThread.joinable())
+    audioThread.join();
+  plugin.DetachEditor();
+  return audio;
+}
+
+} // namespace
+
+Status RunEditor(const EditorOptions& options, EditorResult& result) {
+  const bool headless = !options.snapshot.empty() || options.dumpControls;
+  std::unique_ptr<Play> play;
+  if (!options.play.empty()) {
+    play = std::make_unique<Play>();
+    EVENLANE_RETURN_IF_ERROR(play->Open(options));
+  }
+  std::unique_ptr<EditorPlugin> plugin;
+  EVENLANE_RETURN_IF_ERROR(MakePlugin(options, play.get(), plugin));
+  if (!headless)
+    return RunWindow(options, *plugin, play.get());
+  if (play)
+    EVENLANE_RETURN_IF_ERROR(PlayUpTo(*play, *plugin, options.at));
+  return RunHeadless(options, *plugin, result);
+}
+
+} // namespace evenlane::host
