@@ -20,3 +20,8 @@ if(TARGET Evenlane_vst3)
                                                       NOT_A_PLUGIN_PATH="$<TARGET_FILE:host_not_a_plugin>")
   add_dependencies(host_render_test evenlane-host Evenlane_vst3 host_not_a_plugin)
 endif()
+
+# The editor command, headless and in a window on the X display.
+evenlane_add_test(host_editor_test SOURCES host_editor_test.cpp LIBS evenlane_host_core evenlane_igraphics DISPLAY)
+target_compile_definitions(host_editor_test PRIVATE EVENLANE_HOST="$<TARGET_FILE:evenlane-host>")
+add_dependencies(host_editor_test evenlane-host Evenlane_vst3 Evenlane_aax)

@@ -13,69 +13,6 @@
 
 namespace {
 
-struct HostRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-struct RunOptions {
-  std::string cwd;              // the working directory, when not the test's own
-  rlim_t fileSizeLimit = 0;     // when not 0, writes past this many bytes fail as on a full disk
-};
-
-HostRun RunHost(const TempDir& dir, std::vector<std::string> args, const RunOptions& options = {}) {
-  const std::string outPath = dir.File(".stdout");
-  const std::string errPath = dir.File(".stderr");
-  args.insert(args.begin(), EVENLANE_HOST);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(out, 1);
-    dup2(err, 2);
-    if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0)
-      _exit(126);
-    if (options.fileSizeLimit > 0) {
-      signal(SIGXFSZ, SIG_IGN); // a write past the limit fails with EFBIG instead of killing
-      const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-      argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  HostRun run;
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadWholeFile(outPath);
-  run.err = ReadWholeFile(errPath);
-  unlink(outPath.c_str());
-  unlink(errPath.c_str());
-  return run;
-}
-
-using Channels = std::vector<std::vector<float>>;
-
-void WriteWav(const std::string& path, const Channels& channels, int rate, int format = SF_FORMAT_WAV | SF_FORMAT_FLOAT) {
-  SF_INFO info{};
-  info.samplerate = rate;
-  info.channels = static_cast<int>(channels.size());
-  info.format = format;
-  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-  ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-  std::vector<float> interleaved;
-  for (size_t f = 0; f < channels[0].size(); ++f)
-    for (const auto& channel : channels)
-      interleaved.push_back(channel[f]);
-  sf_writef_float(file, interleaved.data(), static_cast<sf_count_t>(channels[0].size()));
-  sf_close(file);
-}
-
 Channels ReadWav(const std::string& path, int* rate = nullptr, int* format = nullptr) {
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);

@@ -1,0 +1,180 @@
+// evenlane-host editor end to end: pictures at the editor's pixel size, a dump of the controls
+// after a play up to a moment, the errors, and the editor in a window on an X display.
+
+#include "host_test_util.h"
+
+#include <cairo.h>
+
+#include <chrono>
+#include <cmath>
+#include <regex>
+#include <thread>
+
+// Last: Xlib's macros would clash with the names above.
+#include <X11/Xlib.h>
+
+namespace {
+
+constexpr int kRate = 48000;
+
+// The PNG's size in pixels, or 0 x 0 when it is none.
+std::pair<int, int> PngSize(const std::string& path) {
+  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+  const bool ok = cairo_surface_status(png) == CAIRO_STATUS_SUCCESS;
+  const std::pair<int, int> size = ok ? std::make_pair(cairo_image_surface_get_width(png), cairo_image_surface_get_height(png))
+                                      : std::make_pair(0, 0);
+  cairo_surface_destroy(png);
+  return size;
+}
+
+// The "value" of the control with this tag in a dump.
+double TagValue(const std::string& json, int tag) {
+  const std::regex pattern("\"tag\": " + std::to_string(tag) + ", \"param\": null, \"value\": ([-0-9.e]+)");
+  std::smatch match;
+  if (!std::regex_search(json, match, pattern))
+    return NAN;
+  return std::stod(match[1]);
+}
+
+// One second of silence, then a loud tone.
+void WriteSilenceThenTone(const std::string& path) {
+  Channels channels(2, std::vector<float>(3 * kRate, 0.0f));
+  for (int i = kRate; i < 3 * kRate; ++i)
+    channels[0][i] = channels[1][i] = static_cast<float>(0.9 * std::sin(2.0 * M_PI * 441.0 * i / kRate));
+  WriteWav(path, channels, kRate);
+}
+
+} // namespace
+
+TEST(HostEditor, SnapshotHasTheEditorsPixelSize) {
+  TempDir dir;
+  struct Case {
+    std::vector<std::string> options;
+    std::pair<int, int> pixels;
+  };
+  const std::vector<Case> cases = {
+      {{}, {972, 223}},
+      {{"--scale", "2"}, {1944, 446}},
+      {{"--aax"}, {972, 223}},
+      {{"--aax", "--scale=2"}, {1944, 446}},
+      {{"--preset", "LeadVox", "--scale", "1.5"}, {1458, 335}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"editor", "--snapshot", dir.File("editor.png")};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const HostRun run = RunHost(dir, args, RunOptions{"", 0, true});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(PngSize(dir.File("editor.png")), c.pixels) << c.options.size();
+    EXPECT_NE(run.out.find("wrote " + dir.File("editor.png")), std::string::npos) << run.out;
+  }
+}
+
+TEST(HostEditor, DumpAfterAPlayShowsTheMetersOfTheLastBlockProcessed) {
+  TempDir dir;
+  WriteSilenceThenTone(dir.File("in.wav"));
+  auto dumpAt = [&](const std::string& seconds) {
+    const HostRun run = RunHost(dir, {"editor", "--preset", "DownComp", "--play", dir.File("in.wav"), "--at", seconds,
+                                      "--dump-controls"},
+                                RunOptions{"", 0, true});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run.out;
+  };
+  // Sample 48000 starts the tone and lies in the block from 47616: the block before holds silence.
+  const std::string silent = dumpAt(std::to_string(47615.5 / kRate));
+  const std::string toneStarts = dumpAt(std::to_string(48000.5 / kRate));
+  const std::string loud = dumpAt("2.5");
+  EXPECT_EQ(TagValue(silent, 2), 0.0) << silent.substr(0, 600);
+  EXPECT_GT(TagValue(toneStarts, 2), 0.0) << "the cut meter of set 1 after the first block of tone";
+  EXPECT_GT(TagValue(loud, 2), TagValue(toneStarts, 2));
+  // DownComp links both sets: the rows agree.
+  EXPECT_EQ(TagValue(loud, 3), TagValue(loud, 2));
+  EXPECT_EQ(dumpAt("2.5"), loud) << "the same play gives the same dump";
+
+  EXPECT_NE(loud.find("\"width\": 972, \"height\": 223, \"scale\": 1"), std::string::npos);
+  EXPECT_NE(loud.find("\"resizer\": {\"rect\": [956, 207, 971, 222]}"), std::string::npos);
+  EXPECT_NE(loud.find("\"class\": \"IKnobControlRatio\", \"rect\": [312, 24, 365, 77], \"tag\": -1, \"param\": \"Ratio1\""),
+            std::string::npos);
+  EXPECT_NE(loud.find("\"text\": \"2.00 : 1\""), std::string::npos);
+  EXPECT_NE(loud.find("\"options\": [\"Peak Link\", \"Ave Link\", \"Left/Right\", \"Mid/Side\"], \"selected\": 1"),
+            std::string::npos);
+  EXPECT_EQ(std::count(loud.begin(), loud.end(), '\n'), 45) << "size, resizer, 41 controls, the end of the list and of the object";
+}
+
+TEST(HostEditor, ErrorsAreOneLineAndLeaveNoFile) {
+  TempDir dir;
+  WriteWholeFile(dir.File("old.png"), "previous");
+  WriteWholeFile(dir.File("text.wav"), "not audio");
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {{"editor"}, 1, "no X display"},
+      {{"editor", "--snapshot", dir.File("old.png"), "--play", dir.File("missing.wav")}, 1, "missing.wav"},
+      {{"editor", "--snapshot", dir.File("old.png"), "--play", dir.File("text.wav")}, 1, "text.wav"},
+      {{"editor", "--snapshot", dir.File("old.png"), "--set", "Nope=1"}, 1, "unknown parameter 'Nope'"},
+      {{"editor", "--snapshot", dir.File("old.png"), "--preset", "Nope"}, 1, "unknown preset 'Nope'"},
+      {{"editor", "--snapshot", dir.File("old.png"), "--scale", "0"}, 2, "--scale takes a positive number"},
+      {{"editor", "--snapshot", dir.File("old.png"), "--scale", "-1"}, 2, "--scale takes a positive number"},
+      {{"editor", "--snapshot", dir.File("old.png"), "--scale", "nan"}, 2, "--scale takes a positive number"},
+      {{"editor", "--snapshot", dir.File("old.png"), "--at", "1"}, 2, "go with --play"},
+      {{"editor", "--aax", "--snapshot", dir.File("old.png"), "--preset", "UpComp"}, 1, "with --aax"},
+      {{"editor", "--snapshot", dir.File("no/such/folder/e.png")}, 1, "e.png"},
+  };
+  for (const Case& c : cases) {
+    const HostRun run = RunHost(dir, c.args, RunOptions{"", 0, true});
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.message << ": " << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(ReadWholeFile(dir.File("old.png")), "previous") << c.message;
+  }
+  EXPECT_EQ(dir.Names().size(), 2u) << "no temporary file is left";
+}
+
+TEST(HostEditor, WindowOnTheDisplayUntilTheProgramIsStopped) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display)
+    GTEST_SKIP() << "no X display: this test needs one (make test runs the tests under Xvfb)";
+  TempDir dir;
+  WriteSilenceThenTone(dir.File("in.wav"));
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    execl(EVENLANE_HOST, EVENLANE_HOST, "editor", "--preset", "LeadVox", "--play", dir.File("in.wav").c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // The host's window, titled as the plug-in, holds the editor at its size.
+  Window found = 0;
+  for (int attempt = 0; attempt < 100 && !found; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int n = 0;
+    XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &n);
+    for (unsigned int i = 0; i < n && !found; ++i) {
+      char* name = nullptr;
+      if (XFetchName(display, children[i], &name) && name && std::string(name) == "Evenlane")
+        found = children[i];
+      if (name)
+        XFree(name);
+    }
+    if (children)
+      XFree(children);
+  }
+  ASSERT_NE(found, 0u) << "no window named Evenlane appeared";
+  XWindowAttributes attributes = {};
+  XGetWindowAttributes(display, found, &attributes);
+  EXPECT_EQ(attributes.width, 972);
+  EXPECT_EQ(attributes.height, 223);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a stop by signal closes cleanly";
+  XCloseDisplay(display);
+}
