@@ -10,9 +10,9 @@ HOST=$BUILD/evenlane-host
 
 say() { printf '\n== %s\n' "$*"; }
 
-say "Building evenlane-host and Evenlane.vst3 in $BUILD"
+say "Building evenlane-host, Evenlane.vst3 and Evenlane.aaxplugin in $BUILD"
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j "$JOBS" --target evenlane-host Evenlane_vst3 >/dev/null
+cmake --build "$BUILD" -j "$JOBS" --target evenlane-host Evenlane_vst3 Evenlane_aax >/dev/null
 
 rm -rf "$DEMO"
 mkdir -p "$DEMO/parts"
@@ -71,8 +71,18 @@ render sweep.wav --automation threshold-sweep.csv
 echo "\$ evenlane-host render parts/drums.wav ducked-drums.wav --sidechain parts/speech.wav --preset DownComp --set Sidechain=\"EXT SC\" --set \"Output Trim=0\""
 "$HOST" render parts/drums.wav ducked-drums.wav --sidechain parts/speech.wav --preset DownComp --set "Sidechain=EXT SC" --set "Output Trim=0"
 
+say "The editor, mid-play, drawn without a display"
+editor() {
+  echo "\$ evenlane-host editor $*"
+  "$HOST" editor "$@"
+}
+editor --preset LeadVox --play demo-input.wav --at 2.0 --snapshot editor-leadvox.png
+editor --preset MSMaster --play demo-input.wav --at 10.0 --scale 2 --snapshot editor-msmaster@2x.png \
+  --dump-controls editor-msmaster.json
+
 say "Done"
 echo "Files are in $(pwd):"
-ls -1 *.wav *.state *.csv | sed 's/^/  /'
+ls -1 *.wav *.state *.csv *.png *.json | sed 's/^/  /'
+echo "Editor pictures: $(pwd)/editor-leadvox.png and $(pwd)/editor-msmaster@2x.png"
 echo "default.wav is the input passed through at the default settings (latency compensated)."
 echo "evenlane-host info lists every parameter and preset: $BUILD/evenlane-host info"
