@@ -186,6 +186,9 @@ Status RunHeadless(const EditorOptions& options, EditorPlugin& plugin, EditorRes
 // The editor in a window of its own until it is closed (or the program interrupted), the input
 // playing on an audio thread meanwhile.
 Status RunWindow(const EditorOptions& options, EditorPlugin& plugin, Play* play) {
+  // From before the window shows: a stop asked for at any moment closes cleanly.
+  std::signal(SIGINT, OnInterrupt);
+  std::signal(SIGTERM, OnInterrupt);
   int width = 0;
   int height = 0;
   EVENLANE_RETURN_IF_ERROR(plugin.EditorSize(options.scale, width, height));
@@ -201,8 +204,6 @@ Status RunWindow(const EditorOptions& options, EditorPlugin& plugin, Play* play)
                          "so that the meters move\n");
     audioThread = std::thread([&] { audio = PlayInRealTime(*play, plugin, stop, options.blockSize); });
   }
-  std::signal(SIGINT, OnInterrupt);
-  std::signal(SIGTERM, OnInterrupt);
   frame->Run([&] { return sInterrupted.load() || (play && !audioThread.joinable()); });
   stop.store(true);
   if (audioThread.joinable())
