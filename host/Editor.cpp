@@ -168,8 +168,8 @@ Status RunHeadless(const EditorOptions& options, EditorPlugin& plugin, EditorRes
     const float scale = inspector->PixelsPerPoint();
     result.lines.push_back("wrote " + options.snapshot + ": the editor, " + std::to_string(inspector->Width()) + " x " +
                            std::to_string(inspector->Height()) + " points at " +
-                           std::to_string(static_cast<int>(std::lround(inspector->Width() * scale))) + " x " +
-                           std::to_string(static_cast<int>(std::lround(inspector->Height() * scale))) + " pixels");
+                           std::to_string(static_cast<int>(std::lround(static_cast<float>(inspector->Width()) * scale))) + " x " +
+                           std::to_string(static_cast<int>(std::lround(static_cast<float>(inspector->Height()) * scale))) + " pixels");
   }
   if (options.dumpControls) {
     const std::string json = ControlsJSON(*inspector);

@@ -55,12 +55,12 @@ EditorFrame::~EditorFrame() {
 
 void* EditorFrame::Parent() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(mWindow)); }
 
-tresult PLUGIN_API EditorFrame::queryInterface(const TUID iid, void** obj) {
-  if (!FUnknownPrivate::queryArgumentsValid(iid, obj))
+tresult PLUGIN_API EditorFrame::queryInterface(const TUID interfaceId, void** obj) {
+  if (!FUnknownPrivate::queryArgumentsValid(interfaceId, obj))
     return kInvalidArgument;
-  if (FUnknownPrivate::iidEqual(iid, FUnknown::iid) || FUnknownPrivate::iidEqual(iid, IPlugFrame::iid))
+  if (FUnknownPrivate::iidEqual(interfaceId, FUnknown::iid) || FUnknownPrivate::iidEqual(interfaceId, IPlugFrame::iid))
     *obj = static_cast<IPlugFrame*>(this);
-  else if (FUnknownPrivate::iidEqual(iid, Linux::IRunLoop::iid))
+  else if (FUnknownPrivate::iidEqual(interfaceId, Linux::IRunLoop::iid))
     *obj = static_cast<Linux::IRunLoop*>(this);
   else
     return kNoInterface;

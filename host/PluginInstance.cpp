@@ -12,8 +12,8 @@ namespace evenlane::host {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-tresult PLUGIN_API EditRecorder::queryInterface(const TUID iid, void** obj) {
-  return FUnknownPrivate::answerUncountedQuery<IComponentHandler>(this, iid, obj);
+tresult PLUGIN_API EditRecorder::queryInterface(const TUID interfaceId, void** obj) {
+  return FUnknownPrivate::answerUncountedQuery<IComponentHandler>(this, interfaceId, obj);
 }
 
 tresult PLUGIN_API EditRecorder::performEdit(ParamID id, ParamValue value) {

@@ -24,7 +24,7 @@ public:
   bool HasAlpha() const;
 
   // Pixel (x, y) of frame (0 for the first), premultiplied as Cairo keeps it.
-  uint8_t Alpha(int frame, int x, int y) const { return Pixel(frame, x, y) >> 24; }
+  uint8_t Alpha(int frame, int x, int y) const { return static_cast<uint8_t>(Pixel(frame, x, y) >> 24); }
   // Light of the pixel as shown over black, 0 to 1.
   double Luminance(int frame, int x, int y) const;
   // Sum of Luminance over the frame.

@@ -19,9 +19,9 @@ namespace
 class RecordingHandler : public IComponentHandler
 {
 public:
-  tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+  tresult PLUGIN_API queryInterface(const TUID interfaceId, void** obj) override
   {
-    return FUnknownPrivate::answerUncountedQuery<IComponentHandler>(this, iid, obj);
+    return FUnknownPrivate::answerUncountedQuery<IComponentHandler>(this, interfaceId, obj);
   }
   uint32 PLUGIN_API addRef() override { return 1; }
   uint32 PLUGIN_API release() override { return 1; }

@@ -53,5 +53,5 @@ INSTANTIATE_TEST_SUITE_P(SetUps, NoAllocation,
                                            AllocCase{"MidSideClipper", kStereo, 6, true},
                                            AllocCase{"MonoClipper", kMono, 12, true},
                                            AllocCase{"SideChain", kStereoSC, 2, false}),
-                         [](const ::testing::TestParamInfo<AllocCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<AllocCase>& paramInfo) { return std::string(paramInfo.param.name); });
 } // namespace

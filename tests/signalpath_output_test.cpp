@@ -202,5 +202,5 @@ INSTANTIATE_TEST_SUITE_P(Samples, BadInput,
                                            BadSample{"HugeInInputAverage", 3e38, false, false},
                                            BadSample{"NaNInSideChain", NAN, true, true},
                                            BadSample{"InfinityInSideChain", -INFINITY, true, false}),
-                         [](const ::testing::TestParamInfo<BadSample>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BadSample>& paramInfo) { return std::string(paramInfo.param.name); });
 } // namespace

@@ -107,8 +107,8 @@ TEST_P(ReferenceComparison, OutputAndMetersMatchBitForBit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, ReferenceComparison, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           std::string name = info.param.name;
+                         [](const ::testing::TestParamInfo<Case>& paramInfo) {
+                           std::string name = paramInfo.param.name;
                            name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
                            return name;
                          });

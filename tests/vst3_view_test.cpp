@@ -21,13 +21,13 @@ namespace
 class RecordingFrame : public IPlugFrame, public Linux::IRunLoop
 {
 public:
-  tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+  tresult PLUGIN_API queryInterface(const TUID interfaceId, void** obj) override
   {
-    if (!FUnknownPrivate::queryArgumentsValid(iid, obj))
+    if (!FUnknownPrivate::queryArgumentsValid(interfaceId, obj))
       return kInvalidArgument;
-    if (FUnknownPrivate::iidEqual(iid, IPlugFrame::iid))
+    if (FUnknownPrivate::iidEqual(interfaceId, IPlugFrame::iid))
       *obj = static_cast<IPlugFrame*>(this);
-    else if (FUnknownPrivate::iidEqual(iid, Linux::IRunLoop::iid))
+    else if (FUnknownPrivate::iidEqual(interfaceId, Linux::IRunLoop::iid))
       *obj = static_cast<Linux::IRunLoop*>(this);
     else
       return kNoInterface;

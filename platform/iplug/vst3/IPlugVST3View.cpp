@@ -32,22 +32,22 @@ IPlugVST3View::~IPlugVST3View()
     mPlug->ViewDestroyed(this);
 }
 
-tresult PLUGIN_API IPlugVST3View::queryInterface(const TUID iid, void** obj)
+tresult PLUGIN_API IPlugVST3View::queryInterface(const TUID interfaceId, void** obj)
 {
-  if (!FUnknownPrivate::queryArgumentsValid(iid, obj))
+  if (!FUnknownPrivate::queryArgumentsValid(interfaceId, obj))
     return kInvalidArgument;
-  if (FUnknownPrivate::iidEqual(iid, kInspectorIID) && mPlug)
+  if (FUnknownPrivate::iidEqual(interfaceId, kInspectorIID) && mPlug)
   {
     *obj = static_cast<igraphics::IGraphicsInspector*>(&mInspector);
     return kResultOk;
   }
-  if (FUnknownPrivate::iidEqual(iid, FUnknown::iid) || FUnknownPrivate::iidEqual(iid, IPlugView::iid))
+  if (FUnknownPrivate::iidEqual(interfaceId, FUnknown::iid) || FUnknownPrivate::iidEqual(interfaceId, IPlugView::iid))
     *obj = static_cast<IPlugView*>(this);
-  else if (FUnknownPrivate::iidEqual(iid, IPlugViewContentScaleSupport::iid))
+  else if (FUnknownPrivate::iidEqual(interfaceId, IPlugViewContentScaleSupport::iid))
     *obj = static_cast<IPlugViewContentScaleSupport*>(this);
-  else if (FUnknownPrivate::iidEqual(iid, Linux::IEventHandler::iid))
+  else if (FUnknownPrivate::iidEqual(interfaceId, Linux::IEventHandler::iid))
     *obj = static_cast<Linux::IEventHandler*>(this);
-  else if (FUnknownPrivate::iidEqual(iid, Linux::ITimerHandler::iid))
+  else if (FUnknownPrivate::iidEqual(interfaceId, Linux::ITimerHandler::iid))
     *obj = static_cast<Linux::ITimerHandler*>(this);
   else
     return kNoInterface;

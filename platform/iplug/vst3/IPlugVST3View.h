@@ -25,7 +25,7 @@ public:
 
   // One reference count for the four interfaces; the inspector is answered without one (it
   // lives as long as the view).
-  Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
+  Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID interfaceId, void** obj) override;
   Steinberg::uint32 PLUGIN_API addRef() override { return ++mRefCount; }
   Steinberg::uint32 PLUGIN_API release() override;
 

@@ -98,7 +98,7 @@ inline bool queryArgumentsValid(const void* iid, void** obj) {
 // while references to it are held.
 class FUnknown {
 public:
-  virtual tresult PLUGIN_API queryInterface(const TUID iid, void** obj) = 0;
+  virtual tresult PLUGIN_API queryInterface(const TUID interfaceId, void** obj) = 0;
   virtual uint32 PLUGIN_API addRef() = 0;
   virtual uint32 PLUGIN_API release() = 0;
   static constexpr FUID iid{0x00000000, 0x00000000, 0xC0000000, 0x00000046};
@@ -111,10 +111,10 @@ namespace FUnknownPrivate {
 // The answer of an object whose owner keeps it alive without counting references: itself as
 // FUnknown or as Interface, nothing for any other ID.
 template <class Interface>
-tresult answerUncountedQuery(Interface* self, const TUID iid, void** obj) {
-  if (!queryArgumentsValid(iid, obj))
+tresult answerUncountedQuery(Interface* self, const TUID interfaceId, void** obj) {
+  if (!queryArgumentsValid(interfaceId, obj))
     return kInvalidArgument;
-  if (!iidEqual(iid, FUnknown::iid) && !iidEqual(iid, Interface::iid))
+  if (!iidEqual(interfaceId, FUnknown::iid) && !iidEqual(interfaceId, Interface::iid))
     return kNoInterface;
   *obj = self;
   return kResultOk;
@@ -134,10 +134,10 @@ public:
     return remaining;
   }
 
-  tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override {
-    if (!FUnknownPrivate::queryArgumentsValid(iid, obj))
+  tresult PLUGIN_API queryInterface(const TUID interfaceId, void** obj) override {
+    if (!FUnknownPrivate::queryArgumentsValid(interfaceId, obj))
       return kInvalidArgument;
-    if (FUnknownPrivate::iidEqual(iid, FUnknown::iid) || FUnknownPrivate::iidEqual(iid, Interface::iid)) {
+    if (FUnknownPrivate::iidEqual(interfaceId, FUnknown::iid) || FUnknownPrivate::iidEqual(interfaceId, Interface::iid)) {
       addRef();
       *obj = static_cast<Interface*>(this);
       return kResultOk;

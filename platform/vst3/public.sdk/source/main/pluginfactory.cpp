@@ -35,15 +35,15 @@ const CPluginFactory::ClassEntry* CPluginFactory::Find(FIDString cid) const {
   return nullptr;
 }
 
-tresult PLUGIN_API CPluginFactory::queryInterface(const TUID iid, void** obj) {
-  if (!FUnknownPrivate::queryArgumentsValid(iid, obj))
+tresult PLUGIN_API CPluginFactory::queryInterface(const TUID interfaceId, void** obj) {
+  if (!FUnknownPrivate::queryArgumentsValid(interfaceId, obj))
     return kInvalidArgument;
-  if (FUnknownPrivate::iidEqual(iid, IPluginFactory::iid)) {
+  if (FUnknownPrivate::iidEqual(interfaceId, IPluginFactory::iid)) {
     addRef();
     *obj = static_cast<IPluginFactory*>(this);
     return kResultOk;
   }
-  return RefCounted<IPluginFactory2>::queryInterface(iid, obj);
+  return RefCounted<IPluginFactory2>::queryInterface(interfaceId, obj);
 }
 
 tresult PLUGIN_API CPluginFactory::getFactoryInfo(PFactoryInfo* info) {
@@ -73,11 +73,11 @@ tresult PLUGIN_API CPluginFactory::getClassInfo2(int32 index, PClassInfo2* info)
   return kResultOk;
 }
 
-tresult PLUGIN_API CPluginFactory::createInstance(FIDString cid, FIDString iid, void** obj) {
+tresult PLUGIN_API CPluginFactory::createInstance(FIDString cid, FIDString interfaceId, void** obj) {
   if (!obj)
     return kInvalidArgument;
   *obj = nullptr;
-  if (!cid || !iid)
+  if (!cid || !interfaceId)
     return kInvalidArgument;
   const ClassEntry* entry = Find(cid);
   if (!entry)
@@ -86,7 +86,7 @@ tresult PLUGIN_API CPluginFactory::createInstance(FIDString cid, FIDString iid, 
   if (!instance)
     return kOutOfMemory;
   // The caller's reference comes from the query; the creator's own reference is dropped.
-  const tresult result = instance->queryInterface(iid, obj);
+  const tresult result = instance->queryInterface(interfaceId, obj);
   instance->release();
   return result;
 }

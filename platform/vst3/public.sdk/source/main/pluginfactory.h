@@ -15,7 +15,7 @@ public:
   bool registerClass(const PClassInfo2* info, CreateFunc createFunc, void* context = nullptr);
   bool isClassRegistered(const FUID& cid) const;
 
-  tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override;
+  tresult PLUGIN_API queryInterface(const TUID interfaceId, void** obj) override;
   tresult PLUGIN_API getFactoryInfo(PFactoryInfo* info) override;
   int32 PLUGIN_API countClasses() override;
   tresult PLUGIN_API getClassInfo(int32 index, PClassInfo* info) override;

@@ -3,18 +3,18 @@
 namespace Steinberg {
 namespace Vst {
 
-tresult PLUGIN_API SingleComponentEffect::queryInterface(const TUID iid, void** obj) {
-  if (!FUnknownPrivate::queryArgumentsValid(iid, obj))
+tresult PLUGIN_API SingleComponentEffect::queryInterface(const TUID interfaceId, void** obj) {
+  if (!FUnknownPrivate::queryArgumentsValid(interfaceId, obj))
     return kInvalidArgument;
   void* answer = nullptr;
-  if (FUnknownPrivate::iidEqual(iid, FUnknown::iid) || FUnknownPrivate::iidEqual(iid, IPluginBase::iid) ||
-      FUnknownPrivate::iidEqual(iid, IComponent::iid))
+  if (FUnknownPrivate::iidEqual(interfaceId, FUnknown::iid) || FUnknownPrivate::iidEqual(interfaceId, IPluginBase::iid) ||
+      FUnknownPrivate::iidEqual(interfaceId, IComponent::iid))
     answer = static_cast<IComponent*>(this);
-  else if (FUnknownPrivate::iidEqual(iid, IAudioProcessor::iid))
+  else if (FUnknownPrivate::iidEqual(interfaceId, IAudioProcessor::iid))
     answer = static_cast<IAudioProcessor*>(this);
-  else if (FUnknownPrivate::iidEqual(iid, IEditController::iid))
+  else if (FUnknownPrivate::iidEqual(interfaceId, IEditController::iid))
     answer = static_cast<IEditController*>(this);
-  else if (FUnknownPrivate::iidEqual(iid, IUnitInfo::iid))
+  else if (FUnknownPrivate::iidEqual(interfaceId, IUnitInfo::iid))
     answer = static_cast<IUnitInfo*>(this);
   *obj = answer;
   if (!answer)

@@ -20,7 +20,7 @@ public:
   SingleComponentEffect(const SingleComponentEffect&) = delete;
   SingleComponentEffect& operator=(const SingleComponentEffect&) = delete;
 
-  tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override;
+  tresult PLUGIN_API queryInterface(const TUID interfaceId, void** obj) override;
   uint32 PLUGIN_API addRef() override { return ++mRefCount; }
   uint32 PLUGIN_API release() override;
 

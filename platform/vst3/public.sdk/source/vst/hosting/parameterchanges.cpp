@@ -5,8 +5,8 @@ namespace Vst {
 
 ParameterValueQueue::ParameterValueQueue(int32 maxPoints) : mPoints(static_cast<size_t>(maxPoints)) {}
 
-tresult PLUGIN_API ParameterValueQueue::queryInterface(const TUID iid, void** obj) {
-  return FUnknownPrivate::answerUncountedQuery<IParamValueQueue>(this, iid, obj);
+tresult PLUGIN_API ParameterValueQueue::queryInterface(const TUID interfaceId, void** obj) {
+  return FUnknownPrivate::answerUncountedQuery<IParamValueQueue>(this, interfaceId, obj);
 }
 
 tresult PLUGIN_API ParameterValueQueue::getPoint(int32 index, int32& sampleOffset, ParamValue& value) {
@@ -45,8 +45,8 @@ void ParameterChanges::clearQueue() {
   mUsed = 0;
 }
 
-tresult PLUGIN_API ParameterChanges::queryInterface(const TUID iid, void** obj) {
-  return FUnknownPrivate::answerUncountedQuery<IParameterChanges>(this, iid, obj);
+tresult PLUGIN_API ParameterChanges::queryInterface(const TUID interfaceId, void** obj) {
+  return FUnknownPrivate::answerUncountedQuery<IParameterChanges>(this, interfaceId, obj);
 }
 
 IParamValueQueue* PLUGIN_API ParameterChanges::getParameterData(int32 index) {

@@ -17,7 +17,7 @@ public:
   void setParamID(ParamID id) { mParamId = id; }
   void clear() { mCount = 0; }
 
-  tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override;
+  tresult PLUGIN_API queryInterface(const TUID interfaceId, void** obj) override;
   uint32 PLUGIN_API addRef() override { return 1; }
   uint32 PLUGIN_API release() override { return 1; }
   ParamID PLUGIN_API getParameterId() override { return mParamId; }
@@ -42,7 +42,7 @@ public:
 
   void clearQueue();
 
-  tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override;
+  tresult PLUGIN_API queryInterface(const TUID interfaceId, void** obj) override;
   uint32 PLUGIN_API addRef() override { return 1; }
   uint32 PLUGIN_API release() override { return 1; }
   int32 PLUGIN_API getParameterCount() override { return mUsed; }
