@@ -1,5 +1,5 @@
 # make test : install what is missing, build, run every test (plain, ASan+UBSan, TSan)
-# make demo : install what is missing, build, render a demo through factory presets
+# make demo : install what is missing, build, render a demo through factory presets, draw the editor
 # make bench: the signal-path benchmark, the speed and memory of renders through the host, the editor's redraw
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -11,9 +11,10 @@ XVFB := xvfb-run -a -s "-screen 0 1280x1024x24"
 deps:
 	@tools/deps.sh
 
-build/plain/CMakeCache.txt build/asan/CMakeCache.txt build/tsan/CMakeCache.txt: | deps
+# Each build runs after the set-up, also when asked for alone or with make -j.
+test-plain test-asan test-tsan bench: | deps
 
-test: deps test-plain test-asan test-tsan
+test: test-plain test-asan test-tsan
 
 test-plain:
 	cmake -S . -B build/plain -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
@@ -28,10 +29,10 @@ test-asan:
 
 test-tsan:
 	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEVENLANE_SANITIZE=thread $(CMAKE_FLAGS)
-	cmake --build build/tsan -j $(JOBS)
+	cmake --build build/tsan -j $(JOBS) --target concurrency_tests
 	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -j $(JOBS) -L concurrency
 
-bench: deps
+bench:
 	@tools/deps.sh jq time
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DEVENLANE_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build build/bench -j $(JOBS) --target evenlane_bench evenlane_editor_bench evenlane_stepped_noise evenlane-host

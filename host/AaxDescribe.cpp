@@ -82,10 +82,10 @@ int RunAaxDescribe(const std::string& modulePath)
 {
   const std::string path = modulePath.empty() ? aaxhost::DefaultAaxModulePath() : modulePath;
   aaxhost::RecordingHost host;
-  std::string error;
-  std::unique_ptr<aaxhost::AaxModule> module = aaxhost::AaxModule::Load(path, &host, error);
-  if (!module)
-    return Fail(error);
+  std::unique_ptr<aaxhost::AaxModule> module;
+  const evenlane::host::Status loaded = aaxhost::AaxModule::Load(path, &host, module);
+  if (!loaded.IsOk())
+    return Fail(loaded.Message());
   acfUInt64 version = 0;
   module->GetSDKVersion(&version);
   IACFPluginDefinition* definition = nullptr;

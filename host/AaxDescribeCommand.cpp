@@ -1,6 +1,4 @@
-// evenlane-host aax-describe: present when the AAX description command (AaxDescribe.cpp) is built in.
-
-#ifdef EVENLANE_HOST_AAX_DESCRIBE
+// evenlane-host aax-describe: the AAX module registered and run as an AAX host would.
 
 #include "AaxDescribe.h"
 #include "Command.h"
@@ -28,4 +26,3 @@ const bool kRegistered = RegisterCommand(Command{
 
 } // namespace evenlane::host
 
-#endif

@@ -48,11 +48,9 @@ public:
     if (!options.preset.empty() || !options.settings.empty() || !options.stateIn.empty() || !options.automation.empty())
       return Status::Error("with --aax the host sets no parameters: --preset, --set, --state-in and --automation "
                            "go with the VST3 module");
+    EVENLANE_RETURN_IF_ERROR(aaxhost::AaxModule::Load(
+        options.module.empty() ? aaxhost::DefaultAaxModulePath() : options.module, &mHost, mModule));
     std::string error;
-    mModule = aaxhost::AaxModule::Load(options.module.empty() ? aaxhost::DefaultAaxModulePath() : options.module,
-                                       &mHost, error);
-    if (!mModule)
-      return Status::Error(error);
     IACFPluginDefinition* definition = nullptr;
     if (mModule->RegisterPlugin(&definition) != ACF_OK || mHost.Collection().Effects().empty())
       return Status::Error("the AAX module's registration failed");

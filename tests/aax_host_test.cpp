@@ -62,14 +62,14 @@ TEST(AaxHost, RefusesWhatIsNoAaxModuleInOneLine)
 {
   const HostRun missing = RunAaxDescribe("--module /nonexistent/Evenlane.so");
   EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_EQ(missing.output.rfind("evenlane-host: cannot load AAX module /nonexistent/Evenlane.so: ", 0), 0u)
+  EXPECT_EQ(missing.output.rfind("evenlane-host: cannot load the module '/nonexistent/Evenlane.so': ", 0), 0u)
     << missing.output;
   EXPECT_EQ(missing.output.find('\n'), missing.output.size() - 1) << missing.output;
 
-  // The C library loads, but exports none of the entry points.
-  const HostRun foreign = RunAaxDescribe("--module libc.so.6");
+  // A shared object that loads, but exports none of the entry points.
+  const HostRun foreign = RunAaxDescribe(std::string("--module ") + NOT_A_PLUGIN_PATH);
   EXPECT_EQ(foreign.exitCode, 1);
-  EXPECT_NE(foreign.output.find("is not an AAX module: it does not export ACFRegisterPlugin"), std::string::npos)
+  EXPECT_NE(foreign.output.find("it is not an AAX module: it does not export ACFRegisterPlugin"), std::string::npos)
     << foreign.output;
 
   const HostRun usage = RunAaxDescribe("--bogus");

@@ -224,25 +224,18 @@ TEST(AaxRecordingHost, RefusesForeignObjectsAndMissingArguments)
   EXPECT_TRUE(static_cast<aaxhost::RecordingComponent*>(component)->Fields().empty());
 }
 
-TEST(AaxModulePath, ABundleNamesItsSharedObject)
-{
-  EXPECT_EQ(aaxhost::ResolveAaxModulePath("/x/Evenlane.aaxplugin"), "/x/Evenlane.aaxplugin/Contents/x86_64-linux/Evenlane.so");
-  EXPECT_EQ(aaxhost::ResolveAaxModulePath("Other.aaxplugin/"), "Other.aaxplugin/Contents/x86_64-linux/Other.so");
-  EXPECT_EQ(aaxhost::ResolveAaxModulePath("/x/Evenlane.so"), "/x/Evenlane.so");
-  EXPECT_EQ(aaxhost::ResolveAaxModulePath(".aaxplugin"), ".aaxplugin");
-}
-
 TEST(AaxModulePath, AFileThatIsNoAaxModuleIsRefusedWithAReason)
 {
   RecordingHost host;
-  std::string error;
-  EXPECT_EQ(aaxhost::AaxModule::Load("/nonexistent/Evenlane.aaxplugin", &host, error), nullptr);
-  EXPECT_NE(error.find("cannot load AAX module /nonexistent/Evenlane.aaxplugin/Contents/x86_64-linux/Evenlane.so"),
+  std::unique_ptr<aaxhost::AaxModule> module;
+  const evenlane::host::Status missing = aaxhost::AaxModule::Load("/nonexistent/Evenlane.so", &host, module);
+  EXPECT_NE(missing.Message().find("cannot load the module '/nonexistent/Evenlane.so': no such readable file"),
             std::string::npos)
-    << error;
-  // The C library loads but exports none of the entry points.
-  EXPECT_EQ(aaxhost::AaxModule::Load("libc.so.6", &host, error), nullptr);
-  EXPECT_NE(error.find("is not an AAX module: it does not export ACFRegisterPlugin, ACFRegisterComponent"),
+    << missing.Message();
+  // A shared object that loads but exports none of the entry points.
+  const evenlane::host::Status foreign = aaxhost::AaxModule::Load(NOT_A_PLUGIN_PATH, &host, module);
+  EXPECT_NE(foreign.Message().find("it is not an AAX module: it does not export ACFRegisterPlugin, ACFRegisterComponent"),
             std::string::npos)
-    << error;
+    << foreign.Message();
+  EXPECT_EQ(module, nullptr);
 }

@@ -60,9 +60,9 @@ std::set<std::string> ExportedSymbols(const std::string& path)
 
 std::unique_ptr<AaxModule> Load(RecordingHost& host)
 {
-  std::string error;
-  std::unique_ptr<AaxModule> module = AaxModule::Load(kModulePath, &host, error);
-  EXPECT_NE(module, nullptr) << error;
+  std::unique_ptr<AaxModule> module;
+  const evenlane::host::Status loaded = AaxModule::Load(kModulePath, &host, module);
+  EXPECT_TRUE(loaded.IsOk()) << loaded.Message();
   return module;
 }
 

@@ -9,9 +9,10 @@
 TEST(AaxRender, RenderCallsAllocateNothing)
 {
   aaxhost::RecordingHost host;
+  std::unique_ptr<aaxhost::AaxModule> module;
+  const evenlane::host::Status loaded = aaxhost::AaxModule::Load(EVENLANE_AAX_MODULE, &host, module);
+  ASSERT_TRUE(loaded.IsOk()) << loaded.Message();
   std::string error;
-  std::unique_ptr<aaxhost::AaxModule> module = aaxhost::AaxModule::Load(EVENLANE_AAX_MODULE, &host, error);
-  ASSERT_NE(module, nullptr) << error;
   IACFPluginDefinition* definition = nullptr;
   ASSERT_EQ(module->RegisterPlugin(&definition), ACF_OK);
   const aaxhost::RecordingEffect& effect = *host.Collection().Effects().at(0).mDescriptor;

@@ -1,6 +1,6 @@
 # Evenlane in a real VST3 host: Ardour 7 headless (ardour_check.sh). Not in the sanitizer builds,
 # whose module needs a sanitizer runtime that Ardour does not load.
-if(TARGET Evenlane_vst3 AND EVENLANE_SANITIZE STREQUAL "")
+if(EVENLANE_SANITIZE STREQUAL "")
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(ARDOUR_CHECK_SNDFILE REQUIRED IMPORTED_TARGET sndfile)
   add_executable(ardour_wav_tool ardour_wav_tool.cpp)

@@ -1,5 +1,6 @@
 // Loading modules: paths of bundles and the refusals for what is not a module.
 
+#include "ModulePath.h"
 #include "PluginModule.h"
 #include "host_test_util.h"
 
@@ -15,6 +16,8 @@ TEST(PluginModuleTest, ABundleDirectoryNamesItsLinuxBinary) {
   EXPECT_EQ(ResolveModulePath(bundle + "/"), bundle + "/Contents/x86_64-linux/Evenlane.so");
   EXPECT_EQ(ResolveModulePath(dir.File("x.so")), dir.File("x.so"));
   EXPECT_EQ(ResolveModulePath("libc.so.6"), "./libc.so.6") << "the file named, not one on the library path";
+  std::system(("mkdir -p '" + dir.File("Other.aaxplugin") + "'").c_str());
+  EXPECT_EQ(ResolveModulePath(dir.File("Other.aaxplugin")), dir.File("Other.aaxplugin/Contents/x86_64-linux/Other.so"));
   const std::string def = DefaultModulePath();
   const std::string tail = "/Evenlane.vst3/Contents/x86_64-linux/Evenlane.so";
   ASSERT_GT(def.size(), tail.size());

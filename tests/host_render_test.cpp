@@ -555,7 +555,7 @@ TEST_F(HostRenderTest, EveryCommandReadsItsModuleOptionAlike) {
       {{"info", "--module"}, 2, "evenlane-host: --module needs a value (try evenlane-host info --help)\n"},
       {{"aax-describe", "--module"}, 2, "evenlane-host: --module needs a value (try evenlane-host aax-describe --help)\n"},
       {{"aax-describe", "--module="}, 2, "evenlane-host: --module needs a value, not an empty text"},
-      {{"aax-describe", "--module=" + mDir.File("none.so")}, 1, "evenlane-host: cannot load AAX module " + mDir.File("none.so")},
+      {{"aax-describe", "--module=" + mDir.File("none.so")}, 1, "evenlane-host: cannot load the module '" + mDir.File("none.so") + "'"},
       {{"aax-describe", "--verbose"}, 2, "evenlane-host: unexpected argument '--verbose'"},
   };
   for (const auto& c : cases) {

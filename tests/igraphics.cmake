@@ -16,7 +16,6 @@ add_library(igraphics_resource_module MODULE igraphics_resource_module.cpp ${emb
 target_link_libraries(igraphics_resource_module PRIVATE evenlane_igraphics)
 win32_embed_resources(igraphics_resource_module ${embedded_png})
 
-evenlane_add_test(igraphics_resources_test SOURCES igraphics_resources_test.cpp LIBS evenlane_iplug ${CMAKE_DL_LIBS})
-target_compile_definitions(igraphics_resources_test PRIVATE
-  RESOURCE_MODULE_PATH="$<TARGET_FILE:igraphics_resource_module>" EMBEDDED_PNG_PATH="${embedded_png}")
-add_dependencies(igraphics_resources_test igraphics_resource_module)
+evenlane_add_test(igraphics_resources_test SOURCES igraphics_resources_test.cpp LIBS evenlane_iplug ${CMAKE_DL_LIBS}
+                  MODULES igraphics_resource_module)
+target_compile_definitions(igraphics_resources_test PRIVATE EMBEDDED_PNG_PATH="${embedded_png}")

@@ -1,16 +1,13 @@
 #include "AaxModule.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
-#include <vector>
+#include "ModulePath.h"
 
 namespace aaxhost
 {
 namespace
 {
-const std::string kBundleSuffix = ".aaxplugin";
-
 template <typename Proc>
 bool Find(void* handle, const char* name, Proc& proc, std::string& missing)
 {
@@ -21,68 +18,34 @@ bool Find(void* handle, const char* name, Proc& proc, std::string& missing)
 }
 } // namespace
 
-std::string ResolveAaxModulePath(const std::string& path)
-{
-  std::string bundle = path;
-  while (bundle.size() > 1 && bundle.back() == '/')
-    bundle.pop_back();
-  if (bundle.size() <= kBundleSuffix.size() ||
-      bundle.compare(bundle.size() - kBundleSuffix.size(), kBundleSuffix.size(), kBundleSuffix) != 0)
-    return path;
-  const size_t slash = bundle.find_last_of('/');
-  const std::string file = bundle.substr(slash == std::string::npos ? 0 : slash + 1);
-  const std::string name = file.substr(0, file.size() - kBundleSuffix.size());
-  return bundle + "/Contents/x86_64-linux/" + name + ".so";
-}
-
 std::string DefaultAaxModulePath()
 {
-  std::vector<char> buffer(4096);
-  const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-  std::string directory = ".";
-  if (length > 0)
-  {
-    const std::string exe(buffer.data(), static_cast<size_t>(length));
-    const size_t slash = exe.find_last_of('/');
-    if (slash != std::string::npos)
-      directory = exe.substr(0, slash);
-  }
-  return directory + "/Evenlane.aaxplugin/Contents/x86_64-linux/Evenlane.so";
+  return evenlane::host::ModuleBesideProgram("Evenlane.aaxplugin");
 }
 
-std::unique_ptr<AaxModule> AaxModule::Load(const std::string& path, IACFUnknown* host, std::string& error)
+evenlane::host::Status AaxModule::Load(const std::string& path, IACFUnknown* host, std::unique_ptr<AaxModule>& module)
 {
-  std::unique_ptr<AaxModule> module(new AaxModule);
-  module->mPath = ResolveAaxModulePath(path);
-  module->mHost = host;
-  module->mHandle = dlopen(module->mPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!module->mHandle)
-  {
-    const char* reason = dlerror();
-    error = "cannot load AAX module " + module->mPath + ": " + (reason ? reason : "unknown reason");
-    return nullptr;
-  }
+  using evenlane::host::Status;
+  std::unique_ptr<AaxModule> loaded(new AaxModule);
+  loaded->mHost = host;
+  EVENLANE_RETURN_IF_ERROR(evenlane::host::OpenModule(path, loaded->mHandle, loaded->mPath));
+  const std::string what = evenlane::host::CannotLoad(loaded->mPath);
   std::string missing;
-  Find(module->mHandle, "ACFRegisterPlugin", module->mRegisterPlugin, missing);
-  Find(module->mHandle, "ACFRegisterComponent", module->mRegisterComponent, missing);
-  Find(module->mHandle, "ACFGetClassFactory", module->mGetClassFactory, missing);
-  Find(module->mHandle, "ACFCanUnloadNow", module->mCanUnloadNow, missing);
-  Find(module->mHandle, "ACFStartup", module->mStartup, missing);
-  Find(module->mHandle, "ACFShutdown", module->mShutdown, missing);
-  Find(module->mHandle, "ACFGetSDKVersion", module->mGetSDKVersion, missing);
+  Find(loaded->mHandle, "ACFRegisterPlugin", loaded->mRegisterPlugin, missing);
+  Find(loaded->mHandle, "ACFRegisterComponent", loaded->mRegisterComponent, missing);
+  Find(loaded->mHandle, "ACFGetClassFactory", loaded->mGetClassFactory, missing);
+  Find(loaded->mHandle, "ACFCanUnloadNow", loaded->mCanUnloadNow, missing);
+  Find(loaded->mHandle, "ACFStartup", loaded->mStartup, missing);
+  Find(loaded->mHandle, "ACFShutdown", loaded->mShutdown, missing);
+  Find(loaded->mHandle, "ACFGetSDKVersion", loaded->mGetSDKVersion, missing);
   if (!missing.empty())
-  {
-    error = module->mPath + " is not an AAX module: it does not export " + missing;
-    return nullptr;
-  }
-  const ACFRESULT started = module->mStartup(host);
+    return Status::Error(what + "it is not an AAX module: it does not export " + missing);
+  const ACFRESULT started = loaded->mStartup(host);
   if (started != ACF_OK)
-  {
-    error = module->mPath + ": start-up failed with " + std::to_string(started);
-    return nullptr;
-  }
-  module->mStarted = true;
-  return module;
+    return Status::Error(what + "its start-up failed with " + std::to_string(started));
+  loaded->mStarted = true;
+  module = std::move(loaded);
+  return Status::Ok();
 }
 
 AaxModule::~AaxModule()

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ACFEntry.h"
+#include "Status.h"
 
 namespace aaxhost
 {
@@ -13,8 +14,7 @@ class AaxModule
 {
 public:
   // path: the module's shared object, or its bundle directory (NAME.aaxplugin).
-  // On failure returns null and says why in one line.
-  static std::unique_ptr<AaxModule> Load(const std::string& path, IACFUnknown* host, std::string& error);
+  static evenlane::host::Status Load(const std::string& path, IACFUnknown* host, std::unique_ptr<AaxModule>& module);
   ~AaxModule();
   AaxModule(const AaxModule&) = delete;
   AaxModule& operator=(const AaxModule&) = delete;
@@ -42,8 +42,6 @@ private:
   ACFGetSDKVersionProc mGetSDKVersion = nullptr;
 };
 
-// A bundle directory NAME.aaxplugin names its Contents/x86_64-linux/NAME.so; any other path stays.
-std::string ResolveAaxModulePath(const std::string& path);
 // The module built beside the running program: Evenlane.aaxplugin/Contents/x86_64-linux/Evenlane.so.
 std::string DefaultAaxModulePath();
 } // namespace aaxhost

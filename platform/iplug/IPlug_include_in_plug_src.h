@@ -1,6 +1,7 @@
 #pragma once
 // Included once by the plug-in's main source: defines the creation entry for
-// the class named by PLUG_CLASS_NAME.
+// the class named by PLUG_CLASS_NAME, and in the AAX build the effect's creation callback
+// that reaches it (the VST3 factory's is in the plug-in's entry source).
 
 #include "mutex.h"
 
@@ -29,5 +30,12 @@ Plugin* MakePlug(const InstanceInfo& info)
   WDL_MutexLock lock(&sMutex);
   return new PLUG_CLASS_NAME(info);
 }
+
+#if defined AAX_API
+AAX_IEffectParameters* AAX_CALLBACK AAX_CIPlugParameters::Create()
+{
+  return MakePlug(InstanceInfo());
+}
+#endif
 
 } // namespace iplug

@@ -12,11 +12,6 @@ namespace
 constexpr int kSidechainChannel = 2;
 }
 
-AAX_IEffectParameters* AAX_CALLBACK AAX_CIPlugParameters::Create()
-{
-  return MakePlug(InstanceInfo());
-}
-
 IPlugAAX::IPlugAAX(const InstanceInfo&, const Config& config)
 : IPlugAPIBase(config)
 , IPlugProcessor(config)

@@ -3,7 +3,7 @@
 
 #include "IPlugAPIBase.h"
 #include "IPlugProcessor.h"
-#include "aax/IPlugAAX_Parameters.h"
+#include "IPlugAAX_Parameters.h"
 
 class AAX_IController;
 

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "vst3/IPlugVST3View.h"
+#include "IPlugVST3View.h"
 
 #include "pluginterfaces/base/ustring.h"
-#include "vst3/IPlugVST3Common.h"
-#include "vst3/IPlugVST3State.h"
+#include "IPlugVST3Common.h"
+#include "IPlugVST3State.h"
 
 namespace iplug
 {

@@ -3,8 +3,8 @@
 
 #include "IPlugAPIBase.h"
 #include "public.sdk/source/vst/vstsinglecomponenteffect.h"
-#include "vst3/IPlugVST3ControllerBase.h"
-#include "vst3/IPlugVST3ProcessorBase.h"
+#include "IPlugVST3ControllerBase.h"
+#include "IPlugVST3ProcessorBase.h"
 
 namespace iplug
 {
