@@ -27,6 +27,22 @@ bool IsUsableSampleRate(double rate)
          static_cast<float>(rate) / 6.0f < kIntLimit;
 }
 
+// The averaging half-window by rate tier, the same length in time at 44.1/48, 88.2/96 and
+// 176.4/192 kHz (the longest is Evenlane::kMaxWindowHalf).
+constexpr int kWindowHalf = 550;
+constexpr int kWindowHalfDoubleRate = 1100;
+constexpr float kDoubleRate = 88200.0f;
+constexpr float kQuadRate = 176400.0f;
+
+// The per-sample coefficients below hold at this rate; at another they are raised to 44100 / rate.
+constexpr float kReferenceRate = 44100.0f;
+// Bases of the fast and the slow return of the gains, raised to 1 / Ave2 Rel.
+constexpr float kFastReturnBase = 0.993f;
+constexpr float kSlowReturnBase = 0.9993f;
+// The envelope's rise and fall.
+constexpr float kEnvelopeRise = 0.92f;
+constexpr float kEnvelopeFall = 0.9992f;
+
 float DBToGain(float dB)
 {
   return powf(10.0f, dB / 20.0f);
@@ -305,6 +321,9 @@ void Evenlane::OnParamChange(int paramIdx)
   }
   mParamVersion.fetch_add(1, std::memory_order_release);
 
+  // All 25 values, not only this one: a change may have moved others (set 2 following set 1, a
+  // mode change coupling the sets), and the editor's control states, markers and overlay each
+  // depend on several parameters, so the editor settles from the whole set in index order.
   SendCurrentParamValuesFromDelegate();
 }
 
@@ -385,11 +404,11 @@ void Evenlane::CoupleSet2(int set2Idx)
 void Evenlane::UpdateReturnCoefficients()
 {
   const float r = 1.0f / mAve2Rel;
-  const float fastBase = powf(0.993f, r);
-  const float slowBase = powf(0.9993f, r);
+  const float fastBase = powf(kFastReturnBase, r);
+  const float slowBase = powf(kSlowReturnBase, r);
   mRelFastBase = fastBase;
   mRelSlowBase = slowBase;
-  const float p = 44100.0f / mFs;
+  const float p = kReferenceRate / mFs;
   mRelFastCoef = powf(fastBase, p);
   mRelSlowCoef = powf(slowBase, p);
 }
@@ -413,11 +432,11 @@ void Evenlane::OnActivate(bool active)
 void Evenlane::ResetForRate()
 {
   const float fs = mFs;
-  int n = 550;
-  if (fs >= 176400.0f)
-    n = 2200;
-  else if (fs >= 88200.0f)
-    n = 1100;
+  int n = kWindowHalf;
+  if (fs >= kQuadRate)
+    n = kMaxWindowHalf;
+  else if (fs >= kDoubleRate)
+    n = kWindowHalfDoubleRate;
   const int length = 2 * n + 1;
   mWindowHalf = n;
   mWindowLength = length;
@@ -443,9 +462,9 @@ void Evenlane::ResetForRate()
   mSCFilter->ResetFilter(fs, mSCHPFFreq);
 
   UpdateReturnCoefficients();
-  const float p = 44100.0f / fs;
-  mEnvRiseCoef = powf(0.92f, p);
-  mEnvFallCoef = powf(0.9992f, p);
+  const float p = kReferenceRate / fs;
+  mEnvRiseCoef = powf(kEnvelopeRise, p);
+  mEnvFallCoef = powf(kEnvelopeFall, p);
 
   mClipHoldTime = static_cast<int>(fs / 6.0f);
   mClipHoldL = mClipHoldR = 0.0f;

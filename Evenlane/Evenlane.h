@@ -115,7 +115,11 @@ public:
   void OnActivate(bool active) override;
 
 protected:
-  float mWindowBuf[4401][2];
+  // The averaging window's half-length at 176.4 kHz and above, the longest: the window buffer holds
+  // 2 x 2200 + 1 samples of both detector sets.
+  static constexpr int kMaxWindowHalf = 2200;
+
+  float mWindowBuf[2 * kMaxWindowHalf + 1][2];
   int mWindowHalf;
   int mWindowPos = 0;
   int mWindowLength;
