@@ -138,6 +138,7 @@ void IGraphics::Resize(int w, int h, float scale, bool needsPlatformResize)
   mRedrawAll = true;
   if (mLayoutOnResize)
   {
+    mMouseOverControl = nullptr;
     mControls.clear();
     mTags.clear();
     mCornerResizer.reset();
