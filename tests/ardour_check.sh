@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Evenlane in a real VST3 host: Ardour 7, headless, on its dummy audio backend.
-#   ardour_check.sh BUNDLE EVENLANE_HOST WAV_TOOL SESSION_SCRIPT
+#   ardour_check.sh BUNDLE EVENLANE_HOST WAV_TOOL SESSION_SCRIPT WINDOW_TOOL
 # 1. Ardour's scanner finds the installed bundle with its class ID, vendor, category and version.
 # 2. At its defaults Evenlane passes the signal through exactly: a dry and a processed track on
 #    one input, exported in one pass, carry the same samples, as Ardour compensates the latency.
@@ -9,11 +9,16 @@
 #    for bit.
 # 4. Saved and reloaded, the session bounces the same audio again (the state restored through
 #    the host).
+# 5. Ardour's own program, on a virtual display of its own, opens Evenlane's editor in a window
+#    of its own: titled with the track, plug-in and vendor, holding the editor's window (made by
+#    the plug-in's own X connection) at its size, which shows exactly what evenlane-host's editor
+#    draws at the defaults and answers the mouse wheel (X events and redraws served through
+#    Ardour's run loop).
 # Everything happens under a temporary HOME, so the user's own Ardour set-up is untouched. Exits
 # 77 (skipped) only when Ardour 7 is not installed; every failing step says what failed.
 
 set -u
-bundle=$1 host=$2 wavtool=$3 script=$4
+bundle=$1 host=$2 wavtool=$3 script=$4 windowtool=$5
 ardour_lib=/usr/lib/ardour7
 scanner=$ardour_lib/ardour-vst3-scanner
 if ! command -v ardour7-lua >/dev/null || [ ! -x "$scanner" ]; then
@@ -27,7 +32,15 @@ value=-30
 export_preset_id=6b1f0c2e-8d3a-4f5b-9e71-2a4c5d6e7f80
 
 work=$(mktemp -d /tmp/evenlane-ardour-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+# Ardour's program and its display, ended whatever happens, the program first.
+gui_pids=()
+end_gui() {
+  local i
+  for ((i = ${#gui_pids[@]} - 1; i >= 0; i--)); do
+    kill "${gui_pids[i]}" 2>/dev/null && wait "${gui_pids[i]}"
+  done
+}
+trap 'end_gui; rm -rf "$work"' EXIT
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache
 export XDG_DATA_HOME=$work/home/.local/share
 mkdir -p "$HOME/.vst3" "$XDG_CONFIG_HOME/ardour7/export"
@@ -59,7 +72,7 @@ pass() { echo "ok: $*"; }
 # Runs one command of the session script and leaves its output in $work/ardour.log. Ardour 7.3
 # run headless now and then crashes on its own, so a run that ends without "done" is tried
 # again, up to four times, each crash reported; a run that says why it failed is not.
-ardour() {
+ardour_lua() {
   local what=$1
   shift
   for attempt in 1 2 3 4; do
@@ -113,7 +126,7 @@ done
 
 # The session: the same input recorded on both tracks.
 recorded=$work/recorded
-ardour "recording the session" record "$recorded" || exit 1
+ardour_lua "recording the session" record "$recorded" || exit 1
 takes=("$recorded"/interchange/*/audiofiles/Take1_Dry*.wav "$recorded"/interchange/*/audiofiles/Take1_Processed*.wav)
 take=${takes[1]}
 same "${takes[0]}" 0 "$take" 0 "both tracks recorded the same take"
@@ -122,7 +135,7 @@ if awk -v p="$peak" 'BEGIN { exit !(p > 0.1) }'; then pass "the take is not sile
 
 # 2. Defaults: dry left, processed right, one export.
 cp -r "$recorded" "$work/defaults"
-if ardour "exporting at the defaults" export "$work/defaults" "$work/export-defaults"; then
+if ardour_lua "exporting at the defaults" export "$work/defaults" "$work/export-defaults"; then
   exported=$(ls "$work"/export-defaults/*.wav)
   peak=$("$wavtool" peak "$exported" 0)
   awk -v p="$peak" 'BEGIN { exit !(p > 0.1) }' || fail "the export's dry channel is silent (peak $peak)"
@@ -133,7 +146,7 @@ fi
 session=$work/preset
 cp -r "$recorded" "$session"
 expected=$work/expected.wav
-if ardour "bouncing with $preset and control $control=$value" bounce "$session" "$preset" "$control=$value"; then
+if ardour_lua "bouncing with $preset and control $control=$value" bounce "$session" "$preset" "$control=$value"; then
   bounced=$(sed -n 's/^bounced: //p' "$work/ardour.txt")
   cp "$bounced" "$work/bounced.wav"
   if "$host" render "$take" "$expected" --preset "$preset" --set "Thresh1=$value" > "$work/render.log" 2>&1; then
@@ -146,11 +159,121 @@ if ardour "bouncing with $preset and control $control=$value" bounce "$session" 
   fi
 
   # 4. The saved session, reloaded.
-  if ardour "bouncing the reloaded session" rebounce "$session"; then
+  if ardour_lua "bouncing the reloaded session" rebounce "$session"; then
     rebounced=$(sed -n 's/^bounced: //p' "$work/ardour.txt")
     same "$rebounced" 0 "$work/bounced.wav" 0 "the reloaded session bounces the same audio"
   fi
 fi
+
+# 5. The editor in Ardour's window.
+editor_title="Processed: Evenlane (by Quillfern) [VST3]" # Ardour's title: track: name (by vendor) [format]
+editor_size=972x223                                        # the editor's pixels at scale 1
+
+# Marks the window of the plug-in the session script reported ("ids: ROUTE PROCESSOR") open in
+# the saved session SESSION, as Ardour itself saves it, so that Ardour opens the editor as it
+# loads the session.
+mark_editor_open() {
+  local session=$1 route processor
+  read -r route processor <<< "$(sed -n 's/^ids: //p' "$work/ardour.txt")"
+  if [ -z "$processor" ]; then
+    fail "the session script did not report the IDs of Processed and its Evenlane"
+    return 1
+  fi
+  if grep -q "<Extra>" "$session"; then
+    fail "the saved session already holds window state, which the check would have to merge"
+    return 1
+  fi
+  local window="<Window name=\"P-$route-$processor\" visible=\"1\" x-off=\"0\" y-off=\"0\" x-size=\"-1\" y-size=\"-1\" custom-ui=\"1\"/>"
+  sed -i "s|^</Session>|  <Extra><UI>$window</UI></Extra>\n&|" "$session"
+  grep -qF "$window" "$session" || { fail "the saved session has no closing </Session> line to mark the window before"; return 1; }
+}
+
+# Starts Ardour's program on SESSION, past its first-run wizard and starting the dummy backend by
+# itself on the device the session script records from, on an X display of its own, where no
+# other test's window gets in the way. Sets DISPLAY and ardour_pid.
+start_ardour_gui() {
+  if ! command -v ardour > /dev/null || ! command -v Xvfb > /dev/null; then
+    fail "the editor check needs Ardour's program 'ardour' and Xvfb (tools/deps.sh installs ardour and xvfb)"
+    return 1
+  fi
+  touch "$XDG_CONFIG_HOME/ardour7/.a7"
+  cat > "$XDG_CONFIG_HOME/ardour7/config" <<'CONFIG'
+<?xml version="1.0" encoding="UTF-8"?>
+<Ardour>
+  <Config>
+    <Option name="hide-dummy-backend" value="0"/>
+    <Option name="try-autostart-engine" value="1"/>
+  </Config>
+  <Extra>
+    <AudioMIDISetup>
+      <EngineStates>
+        <State backend="None (Dummy)" driver="Normal Speed" device="Sine Sweep Swell" input-device="" output-device=""
+               sample-rate="48000" buffer-size="1024" n-periods="0" input-latency="0" output-latency="0"
+               lm-input="" lm-output="" active="1" use-buffered-io="0" midi-option="1 in, 1 out, Silence" lru="1"/>
+      </EngineStates>
+    </AudioMIDISetup>
+  </Extra>
+</Ardour>
+CONFIG
+  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+  gui_pids+=($!)
+  local display=""
+  for _ in $(seq 50); do
+    display=$(head -1 "$work/display")
+    [ -n "$display" ] && break
+    sleep 0.1
+  done
+  if [ -z "$display" ]; then
+    fail "Xvfb did not start: $(tail -1 "$work/xvfb.log")"
+    return 1
+  fi
+  export DISPLAY=:$display
+  unset XAUTHORITY
+  ardour -n -a "$1" > "$work/gui.log" 2>&1 &
+  ardour_pid=$!
+  gui_pids+=("$ardour_pid")
+}
+
+check_editor() {
+  local session=$work/editor/evenlane.ardour
+  cp -r "$recorded" "$work/editor"
+  ardour_lua "saving a session with Evenlane at its defaults" editor "$work/editor" || return
+  mark_editor_open "$session" || return
+
+  # What evenlane-host's editor draws at the defaults, and where Thresh1's knob is.
+  if ! "$host" editor --snapshot "$work/editor.png" > "$work/host.txt" 2>&1 ||
+     ! "$host" editor --dump-controls > "$work/controls.json" 2>> "$work/host.txt"; then
+    fail "evenlane-host editor: $(tail -1 "$work/host.txt")"
+    return
+  fi
+  local left top right bottom
+  read -r left top right bottom <<< "$(sed -n 's/.*"rect": \[\([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)\].*"param": "Thresh1".*/\1 \2 \3 \4/p' "$work/controls.json")"
+  if [ -z "$bottom" ]; then
+    fail "evenlane-host's control dump has no knob for Thresh1"
+    return
+  fi
+
+  start_ardour_gui "$session" || return
+  local found window result
+  if ! found=$("$windowtool" find "$editor_title" "$editor_size" 30 2>&1); then
+    fail "Ardour did not show the editor in a window of its own: $found; Ardour's last line: $(tail -1 "$work/gui.log")"
+    return
+  fi
+  window=${found%% *}
+  pass "Ardour shows the editor in a window of its own: $found"
+  if result=$("$windowtool" match "$window" "$work/editor.png" 10 2>&1); then
+    pass "the editor in Ardour shows what evenlane-host's editor draws at the defaults ($result)"
+  else
+    fail "the editor in Ardour does not show what evenlane-host's editor draws at the defaults: $result"
+  fi
+  if result=$("$windowtool" wheel "$window" $(((left + right) / 2)) $(((top + bottom) / 2)) 5 2>&1); then
+    pass "the editor in Ardour answers the mouse wheel on Thresh1's knob ($result)"
+  else
+    fail "the editor in Ardour does not answer the mouse wheel on Thresh1's knob: $result"
+  fi
+  kill -0 "$ardour_pid" 2>/dev/null || fail "Ardour ended while it showed the editor; its last line: $(tail -1 "$work/gui.log")"
+}
+check_editor
 
 if [ $failures -ne 0 ]; then
   echo "$failures check(s) of Evenlane in Ardour failed"

@@ -9,6 +9,9 @@
 --                     Evenlane on Processed with a factory preset and one control (by index, in
 --                     its own units) set; the take bounced through it; the session saved
 --   rebounce DIR      the saved session loaded as it is and the take bounced through it again
+--   editor DIR        Evenlane at its defaults on Processed (kept when a run tried again finds it
+--                     there), the session saved, and "ids: ROUTE PROCESSOR" printed: the IDs of
+--                     Processed and of its Evenlane, which name the plug-in's window in Ardour
 -- A bounce prints "bounced: PATH" of the file it made. Each run prints "done" as its last line
 -- when everything succeeded and "failed: WHY" when not.
 
@@ -149,6 +152,11 @@ else
     Session:save_state("", false, false, false, false, false)
   elseif command == "rebounce" then
     bounce(route)
+  elseif command == "editor" then
+    local processor = route:nth_plugin(0)
+    if processor:isnil() then processor = insert_evenlane(route) end
+    Session:save_state("", false, false, false, false, false)
+    print("ids: " .. route:to_stateful():id():to_s() .. " " .. processor:to_stateful():id():to_s())
   else
     fail("unknown command '" .. tostring(command) .. "'")
   end

@@ -2,11 +2,12 @@
 # Installs the Debian packages the build, the tests and the demo need, then fetches the font.
 # Idempotent: does nothing when everything is already there.
 set -euo pipefail
-# ardour: the real VST3 host the Ardour check drives headless; dpf-source: its ISC-licensed
-# description of the VST3 binary interface, the reference for platform/vst3.
+# ardour: the real VST3 host the Ardour check drives, headless and on a virtual display;
+# dpf-source: its ISC-licensed description of the VST3 binary interface, the reference for
+# platform/vst3. libxcb1-dev: the Ardour check's window tool asks XCB which client made a window.
 packages=(g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libsndfile1-dev
-          libcairo2-dev libx11-dev libfreetype-dev libpng-dev xvfb xauth
+          libcairo2-dev libx11-dev libxcb1-dev libfreetype-dev libpng-dev xvfb xauth
           ardour dpf-source "$@")
 missing=()
 for p in "${packages[@]}"; do
