@@ -159,11 +159,13 @@ protected:
   RelaxedAtomic<float> mFs = static_cast<float>(iplug::DEFAULT_SAMPLE_RATE);
   float mMainL, mMainR, mSCL, mSCR, mSCFiltL, mSCFiltR, mOutSampleL, mOutSampleR, mDet1;
   float mMean1 = 1e-14f;
-  float mGain1 = 0.0f;
+  // Unity until the first frame: a block of no frames before any audio (a host flushing parameter
+  // changes) leaves the meters at rest rather than at a cut without end.
+  float mGain1 = 1.0f;
   RelaxedAtomic<float> mMeterGain1;
   float mDet2;
   float mMean2 = 1e-14f;
-  float mGain2 = 0.0f;
+  float mGain2 = 1.0f;
   RelaxedAtomic<float> mMeterGain2;
   float mLagGain1 = 1.0f, mLagGain2 = 1.0f;
   float mEnv1 = 1.0f, mEnv2 = 1.0f;

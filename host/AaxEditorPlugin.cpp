@@ -98,6 +98,7 @@ public:
   }
 
   void Rewind() override {}
+  Status Flush() override { return Status::Ok(); }
 
   iplug::igraphics::IGraphicsInspector* Inspector() override {
     void* inspector = nullptr;

@@ -223,6 +223,8 @@ Status RunEditor(const EditorOptions& options, EditorResult& result) {
   }
   std::unique_ptr<EditorPlugin> plugin;
   EVENLANE_RETURN_IF_ERROR(MakePlugin(options, play.get(), plugin));
+  if (!play)
+    EVENLANE_RETURN_IF_ERROR(plugin->Flush());
   if (!headless)
     return RunWindow(options, *plugin, play.get());
   if (play)

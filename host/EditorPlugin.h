@@ -24,6 +24,9 @@ public:
                          int64_t pos) = 0;
   // The play starts again from its beginning: so does its automation.
   virtual void Rewind() = 0;
+  // Without a play: the settings reach the processor in a process call of no frames, as a host
+  // flushes parameter changes while no audio runs.
+  virtual Status Flush() = 0;
   // The editor's inspector; null when the plug-in offers none.
   virtual iplug::igraphics::IGraphicsInspector* Inspector() = 0;
   // The editor's size in pixels at this screen scale, as it will open.

@@ -58,6 +58,12 @@ public:
 
   void Rewind() override { mCursor = std::make_unique<AutomationCursor>(mPoints); }
 
+  Status Flush() override {
+    mChanges->clearQueue();
+    mCursor->Collect(0, 1, *mChanges);
+    return mInstance->Process(nullptr, nullptr, nullptr, 0, mChanges.get());
+  }
+
   iplug::igraphics::IGraphicsInspector* Inspector() override {
     const FUID iid(iplug::igraphics::kIGraphicsInspectorIID[0], iplug::igraphics::kIGraphicsInspectorIID[1],
                    iplug::igraphics::kIGraphicsInspectorIID[2], iplug::igraphics::kIGraphicsInspectorIID[3]);

@@ -100,6 +100,20 @@ TEST(HostEditor, DumpAfterAPlayShowsTheMetersOfTheLastBlockProcessed) {
   EXPECT_EQ(std::count(loud.begin(), loud.end(), '\n'), 45) << "size, resizer, 41 controls, the end of the list and of the object";
 }
 
+TEST(HostEditor, SettingsReachTheEditorWithoutAPlay) {
+  TempDir dir;
+  const HostRun run = RunHost(dir, {"editor", "--preset", "LeadVox", "--set", "Thresh1=-30", "--set", "Mode=Mid/Side",
+                                    "--dump-controls"},
+                              RunOptions{"", 0, true});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("\"param\": \"Thresh1\", \"value\": 0.25"), std::string::npos) << run.out.substr(0, 400);
+  EXPECT_NE(run.out.find("\"text\": \"-30.0 dB\""), std::string::npos);
+  EXPECT_NE(run.out.find("\"text\": \"3.00 : 1\""), std::string::npos) << "the preset's ratio";
+  EXPECT_NE(run.out.find("\"selected\": 3"), std::string::npos) << "Mid/Side";
+  // Nothing has played: the meters rest at their first frame.
+  EXPECT_EQ(TagValue(run.out, 2), 0.0);
+}
+
 TEST(HostEditor, ErrorsAreOneLineAndLeaveNoFile) {
   TempDir dir;
   WriteWholeFile(dir.File("old.png"), "previous");

@@ -127,6 +127,18 @@ TEST(EmptyBlock, TouchesNoSampleAndStillPublishesTheMeters)
   EXPECT_EQ(plug.mMeterClipR, log10f(plug.mClipHoldR));
 }
 
+// Before any frame the gains are unity: a block of no frames shows no gain and no cut.
+TEST(EmptyBlock, BeforeAnyAudioLeavesTheMetersAtRest)
+{
+  SignalPlug plug;
+  plug.Prepare(48000.0, kStereo);
+  double* none[4] = {nullptr, nullptr, nullptr, nullptr};
+  plug.ProcessBlock(none, none, 0);
+  EXPECT_TRUE(plug.mMeterReady.load());
+  EXPECT_EQ(plug.mMeterGain1, 0.0f);
+  EXPECT_EQ(plug.mMeterGain2, 0.0f);
+}
+
 // Flush-to-zero is on inside the block (a subnormal input comes out as 0 where the identity
 // would otherwise carry it), and both modes are off after it, whatever they were before.
 TEST(FloatModes, OnForTheBlockAndOffAfterIt)
