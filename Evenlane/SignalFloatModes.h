@@ -1,11 +1,15 @@
 #pragma once
+
+// Flush-to-zero for the audio thread: subnormal results, and subnormal operands too, count as
+// zero during a block. Only SetFlushToZero differs between processors.
+#if defined(__SSE__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 1)
 #include <xmmintrin.h>
 
-// Flush-to-zero and denormals-are-zero for the audio thread, switched through the
-// SSE control and status word. Each flag is changed by its own read-modify-write,
-// so every other bit of the word (rounding, exception masks) stays as it was.
 namespace SignalFloatModes
 {
+// The SSE control and status word has a flag for results (flush-to-zero) and one for operands
+// (denormals-are-zero). Each flag is changed by its own read-modify-write, so every other bit of
+// the word (rounding, exception masks) stays as it was.
 constexpr unsigned kFlushToZero = 0x8000u;
 constexpr unsigned kDenormalsAreZero = 0x0040u;
 
@@ -15,17 +19,38 @@ inline void SetFlag(unsigned flag, bool on)
   _mm_setcsr(on ? (word | flag) : (word & ~flag));
 }
 
-// Block start: flush-to-zero first, then denormals-are-zero.
-inline void BeginBlock()
+// Flush-to-zero first, then denormals-are-zero, on as off.
+inline void SetFlushToZero(bool on)
 {
-  SetFlag(kFlushToZero, true);
-  SetFlag(kDenormalsAreZero, true);
+  SetFlag(kFlushToZero, on);
+  SetFlag(kDenormalsAreZero, on);
 }
+} // namespace SignalFloatModes
+#elif defined(__aarch64__)
+#include <cstdint>
 
-// Block end: both cleared, in the same order, whatever they were before the block.
-inline void EndBlock()
+namespace SignalFloatModes
 {
-  SetFlag(kFlushToZero, false);
-  SetFlag(kDenormalsAreZero, false);
+// The FZ bit of the floating-point control register covers results and operands alike; every
+// other bit of the register stays as it was.
+inline void SetFlushToZero(bool on)
+{
+  constexpr std::uint64_t kFlushToZero = std::uint64_t{1} << 24;
+  std::uint64_t word;
+  __asm__ __volatile__("mrs %0, fpcr" : "=r"(word));
+  word = on ? (word | kFlushToZero) : (word & ~kFlushToZero);
+  __asm__ __volatile__("msr fpcr, %0" : : "r"(word));
 }
+} // namespace SignalFloatModes
+#else
+#error "no flush-to-zero switch for this processor: add one to SignalFloatModes.h"
+#endif
+
+namespace SignalFloatModes
+{
+// Block start: on.
+inline void BeginBlock() { SetFlushToZero(true); }
+
+// Block end: off, whatever it was before the block.
+inline void EndBlock() { SetFlushToZero(false); }
 } // namespace SignalFloatModes
