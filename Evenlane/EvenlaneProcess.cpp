@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <emmintrin.h>
 
 #include "SignalClipper.h"
 #include "SignalFloatModes.h"
@@ -25,12 +24,10 @@ bool IsFinite(float x) { return std::fabs(x) <= FLT_MAX; }
 // would otherwise keep an infinity or NaN in its state for good.
 float DetectorInput(float x) { return IsFinite(x) ? x : 0.0f; }
 
-SignalPair Abs2(SignalPair x) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), x); }
-
 // Rectified detector values of both sets: the square for RMS, the scaled magnitude for Average.
 SignalPair Rectify2(SignalPair x, bool rms)
 {
-  return rms ? _mm_mul_ps(x, x) : _mm_mul_ps(Abs2(x), _mm_set1_ps(kAverageScale));
+  return rms ? x * x : SignalAbs(x) * SignalPair::All(kAverageScale);
 }
 
 // One envelope step of both sets toward their levels. A level that is not finite (a mean that
@@ -39,18 +36,18 @@ SignalPair Rectify2(SignalPair x, bool rms)
 // envelope the step stays finite.
 SignalPair FollowEnvelope2(SignalPair env, SignalPair level, SignalPair riseCoef, SignalPair fallCoef)
 {
-  const SignalPair coef = SignalPairSelect(_mm_cmpgt_ps(level, env), riseCoef, fallCoef);
-  const SignalPair step = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(env, level), coef), level);
-  return SignalPairSelect(_mm_cmple_ps(Abs2(level), _mm_set1_ps(FLT_MAX)), step, env);
+  const SignalPair coef = SignalSelect(level > env, riseCoef, fallCoef);
+  const SignalPair step = (env - level) * coef + level;
+  return SignalSelect(SignalAbs(level) <= SignalPair::All(FLT_MAX), step, env);
 }
 
 // The exact sums of the first length pairs of the window, each set in one accumulator in index
 // order. Rare (once every N + 1 samples), so kept out of line, out of the way of the frame loop.
 [[gnu::noinline]] SignalPair SumWindow(const float (*window)[2], int length)
 {
-  SignalPair sum = _mm_setzero_ps();
+  SignalPair sum = SignalPair::All(0.0f);
   for (int i = 0; i < length; ++i)
-    sum = _mm_add_ps(sum, SignalPairLoad(window[i]));
+    sum = sum + SignalPair::Load(window[i]);
   return sum;
 }
 
@@ -161,9 +158,9 @@ void Evenlane::ProcessFrames(int nFrames)
   const int windowLength = mWindowLength;
   const float windowInv = mWindowInv;
   const int refreshInterval = mRefreshInterval;
-  const SignalPair envRiseCoef = _mm_set1_ps(mEnvRiseCoef);
-  const SignalPair envFallCoef = _mm_set1_ps(mEnvFallCoef);
-  const SignalPair meanFloor = _mm_set1_ps(kMeanFloor);
+  const SignalPair envRiseCoef = SignalPair::All(mEnvRiseCoef);
+  const SignalPair envFallCoef = SignalPair::All(mEnvFallCoef);
+  const SignalPair meanFloor = SignalPair::All(kMeanFloor);
   const int clipHoldTime = mClipHoldTime;
 
   // The running state lives in locals for the block; the members take it back at its end.
@@ -176,7 +173,7 @@ void Evenlane::ProcessFrames(int nFrames)
   float clipHoldL = mClipHoldL, clipHoldR = mClipHoldR;
   int clipHoldCountL = mClipHoldCountL, clipHoldCountR = mClipHoldCountR;
   float mainL = 0.0f, mainR = 0.0f, scL = 0.0f, scR = 0.0f;
-  SignalPair det = _mm_setzero_ps();
+  SignalPair det = SignalPair::All(0.0f);
   SignalGainComputer computer1;
   SignalGainComputer computer2;
 
@@ -184,31 +181,36 @@ void Evenlane::ProcessFrames(int nFrames)
   // first compares the change count, and only a moved count reads them all again.
   unsigned seenVersion = mParamVersion.load(std::memory_order_acquire);
   FrameSettings s = ReadFrameSettings();
-  // The threshold scales, slopes and release coefficients as the registers of both sets, and
+  // The threshold scales, slopes and release coefficients as pairs of both sets, and
   // the mix gains for both channels, made once per change.
-  SignalPair threshScales = _mm_setzero_ps(), slopes = _mm_setzero_ps();
-  SignalPair fastCoef = _mm_setzero_ps(), slowCoef = _mm_setzero_ps();
-  SignalPair dryGain = _mm_setzero_ps(), wetGain = _mm_setzero_ps(), outTrimGain = _mm_setzero_ps();
+  struct SettingPairs
+  {
+    SignalPair threshScales, slopes, fastCoef, slowCoef, dryGain, wetGain, outTrimGain;
+  };
+  const auto pairsOf = [](const FrameSettings& fs) {
+    return SettingPairs{SignalPairOf(fs.threshScale1, fs.threshScale2), SignalPairOf(fs.ratioSlope1, fs.ratioSlope2),
+                        SignalPair::All(fs.relFastCoef),  SignalPair::All(fs.relSlowCoef),
+                        SignalPair::All(fs.dryGain),      SignalPair::All(fs.wetGain),
+                        SignalPair::All(fs.outputTrimGain)};
+  };
+  SettingPairs pairs = pairsOf(s);
   const auto plan = [&] {
     computer1.Plan(s.ratioSlope1, s.maxGainLog1, s.maxAttnLog1);
     computer2.Plan(s.ratioSlope2, s.maxGainLog2, s.maxAttnLog2);
-    threshScales = SignalPairOf(s.threshScale1, s.threshScale2);
-    slopes = SignalPairOf(s.ratioSlope1, s.ratioSlope2);
-    fastCoef = _mm_set1_ps(s.relFastCoef);
-    slowCoef = _mm_set1_ps(s.relSlowCoef);
-    dryGain = _mm_set1_ps(s.dryGain);
-    wetGain = _mm_set1_ps(s.wetGain);
-    outTrimGain = _mm_set1_ps(s.outputTrimGain);
   };
   plan();
-  const auto refresh = [&] {
+  // Reads the settings again and plans the gain computers where a change was published since
+  // the last read, and gives the pairs for the settings in force. The pairs are handed in and
+  // given back, not assigned in here: a lambda that assigned them would keep them in memory, to
+  // be loaded again for every frame.
+  const auto refresh = [&](const SettingPairs& current) {
     const unsigned version = mParamVersion.load(std::memory_order_acquire);
-    if (version != seenVersion)
-    {
-      seenVersion = version;
-      s = ReadFrameSettings();
-      plan();
-    }
+    if (version == seenVersion)
+      return current;
+    seenVersion = version;
+    s = ReadFrameSettings();
+    plan();
+    return pairsOf(s);
   };
 
   // Each sample takes the steps in their order, but the block is walked in chunks, one stage
@@ -247,7 +249,7 @@ void Evenlane::ProcessFrames(int nFrames)
     for (int k = 0; k < count; ++k)
     {
       const int frame = first + k;
-      refresh();
+      pairs = refresh(pairs);
       mainL = static_cast<float>(mInL[frame]);
       mainR = static_cast<float>(mInR[frame]);
       scL = static_cast<float>(mSCInL[frame]);
@@ -291,14 +293,14 @@ void Evenlane::ProcessFrames(int nFrames)
       }
 
       const bool rms = s.detectorRMS;
-      det = Rectify2(_mm_mul_ps(SignalPairOf(det1, det2), threshScales), rms);
+      det = Rectify2(SignalPairOf(det1, det2) * pairs.threshScales, rms);
 
       float* slot = mWindowBuf[windowPos];
-      const SignalPair out = SignalPairLoad(slot);
-      SignalPairStore(slot, det);
+      const SignalPair out = SignalPair::Load(slot);
+      det.Store(slot);
       windowPos = windowPos + 1 < windowLength ? windowPos + 1 : 0;
 
-      mean = _mm_add_ps(mean, _mm_mul_ps(_mm_sub_ps(det, out), _mm_set1_ps(windowInv)));
+      mean = mean + (det - out) * SignalPair::All(windowInv);
 
       // Every (N + 1)-th sample the means are summed afresh, which also drops the rounding
       // that the running update gathers.
@@ -306,21 +308,21 @@ void Evenlane::ProcessFrames(int nFrames)
       refreshCount = countdown - 1;
       if (countdown <= 0)
       {
-        mean = _mm_mul_ps(SumWindow(mWindowBuf, windowLength), _mm_set1_ps(windowInv));
+        mean = SumWindow(mWindowBuf, windowLength) * SignalPair::All(windowInv);
         refreshCount = refreshInterval;
       }
 
       // Raised to the floor where below it (a NaN stays).
-      mean = _mm_max_ps(meanFloor, mean);
-      env = FollowEnvelope2(env, rms ? _mm_sqrt_ps(mean) : mean, envRiseCoef, envFallCoef);
-      SignalPairStore(c.env[k], env);
+      mean = SignalMax(meanFloor, mean);
+      env = FollowEnvelope2(env, rms ? SignalSqrt(mean) : mean, envRiseCoef, envFallCoef);
+      env.Store(c.env[k]);
     }
 
     // G1, G2: the gain computers.
     for (int k = 0; k < count; ++k)
     {
-      refresh();
-      SignalPairStore(c.slope[k], slopes);
+      pairs = refresh(pairs);
+      pairs.slopes.Store(c.slope[k]);
       c.g[k][0] = computer1.PlannedGain(c.env[k][0]);
       c.g[k][1] = computer2.PlannedGain(c.env[k][1]);
     }
@@ -329,10 +331,10 @@ void Evenlane::ProcessFrames(int nFrames)
     bool anyClip = false;
     for (int k = 0; k < count; ++k)
     {
-      refresh();
-      const SignalPair slope = SignalPairLoad(c.slope[k]);
-      const SignalPair g = SignalPairLoad(c.g[k]);
-      lag = SignalLagGain2(lag, g, slope, fastCoef, slowCoef);
+      pairs = refresh(pairs);
+      const SignalPair slope = SignalPair::Load(c.slope[k]);
+      const SignalPair g = SignalPair::Load(c.g[k]);
+      lag = SignalLagGain2(lag, g, slope, pairs.fastCoef, pairs.slowCoef);
 
       const int mode = c.mode[k];
       gain = SignalFinalGain2(g, mode == kModeAveLink ? SignalLinkedLagGain2(lag, slope) : lag, slope);
@@ -351,10 +353,9 @@ void Evenlane::ProcessFrames(int nFrames)
       else
       {
         // Peak link applies the gain of set 1 to both channels.
-        wetIn = _mm_mul_ps(delayed, mode == kModePeakLink ? _mm_shuffle_ps(gain, gain, 0) : gain);
+        wetIn = delayed * (mode == kModePeakLink ? SignalPairOfFirst(gain) : gain);
       }
-      const SignalPair dryWet = _mm_add_ps(_mm_mul_ps(delayed, dryGain), _mm_mul_ps(wetIn, wetGain));
-      const SignalPair mix = _mm_mul_ps(dryWet, outTrimGain);
+      const SignalPair mix = (delayed * pairs.dryGain + wetIn * pairs.wetGain) * pairs.outTrimGain;
       const float mixL = SignalPairFirst(mix);
       const float mixR = SignalPairSecond(mix);
 
@@ -367,7 +368,7 @@ void Evenlane::ProcessFrames(int nFrames)
       {
         c.ceiling[k] = s.oclLevelGain;
         const float ceilingInv = s.oclLevelInv;
-        SignalPairStore(c.x + 2 * k, _mm_mul_ps(mix, _mm_set1_ps(ceilingInv)));
+        (mix * SignalPair::All(ceilingInv)).Store(c.x + 2 * k);
       }
       else
         writeOut(k);
@@ -438,7 +439,7 @@ void Evenlane::ProcessFrames(int nFrames)
     for (int k = 0; anyClip && k < count; ++k)
       if (c.clip[k])
       {
-        refresh();
+        pairs = refresh(pairs);
         writeOut(k);
       }
 

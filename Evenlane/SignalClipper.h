@@ -1,7 +1,8 @@
 #pragma once
 #include <cfloat>
 #include <cmath>
-#include <emmintrin.h>
+
+#include "SignalPair.h"
 
 // The output clipper's pieces, applied at twice the sample rate.
 
@@ -11,8 +12,8 @@ inline float SignalClipCurve(float v)
   const float s = sqrtf(tanhf(v * v));
   // -s is s with the sign bit flipped; flipping it by a mask instead of a branch, since the
   // signs of audio samples are as good as random and the branch would mispredict half the time.
-  const __m128 flip = _mm_and_ps(_mm_cmplt_ss(_mm_set_ss(v), _mm_setzero_ps()), _mm_set_ss(-0.0f));
-  return _mm_cvtss_f32(_mm_xor_ps(_mm_set_ss(s), flip));
+  const SignalPair zero = SignalPair::All(0.0f);
+  return SignalPairFirst(SignalFlipSign(SignalPairOf(v, 0.0f) < zero, SignalPairOf(s, 0.0f)));
 }
 
 // Clamps to [-1, 1] as |u + 0.5| - |u - 0.5| with u = y / 2.

@@ -99,42 +99,42 @@ private:
   float mLowerGain = 1.0f;
 };
 
+// A ratio of 1 or more (slope >= 0), per set.
+inline SignalPairMask SignalRising(SignalPair slope) { return slope >= SignalPair::All(0.0f); }
+
 // The return of a gain: the lagging gain h moves toward the instant gain g, quickly toward
 // a rising gain and slowly toward a falling one for a ratio of 1 or more (slope >= 0),
 // the other way round for a ratio below 1. Both sets at once.
 inline SignalPair SignalLagGain2(SignalPair h, SignalPair g, SignalPair slope, SignalPair fastCoef,
                                  SignalPair slowCoef)
 {
-  const SignalPair rising = _mm_cmpge_ps(slope, _mm_setzero_ps());
-  const SignalPair fast = SignalPairSelect(rising, _mm_cmpgt_ps(g, h), _mm_cmpgt_ps(h, g));
-  return _mm_add_ps(_mm_mul_ps(_mm_sub_ps(h, g), SignalPairSelect(fast, fastCoef, slowCoef)), g);
+  const SignalPairMask fast = SignalSelect(SignalRising(slope), g > h, h > g);
+  return (h - g) * SignalSelect(fast, fastCoef, slowCoef) + g;
 }
 
 inline float SignalLagGain(float h, float g, float slope, float fastCoef, float slowCoef)
 {
-  return SignalPairFirst(SignalLagGain2(_mm_set_ss(h), _mm_set_ss(g), _mm_set_ss(slope), _mm_set_ss(fastCoef),
-                                        _mm_set_ss(slowCoef)));
+  return SignalPairFirst(SignalLagGain2(SignalPair::All(h), SignalPair::All(g), SignalPair::All(slope),
+                                        SignalPair::All(fastCoef), SignalPair::All(slowCoef)));
 }
 
 // "Ave link" hands both sets the more extreme of the two lagging gains: the larger for a ratio
 // of 1 or more, the smaller below 1 (as std::max and std::min of set 1, set 2 choose).
 inline SignalPair SignalLinkedLagGain2(SignalPair h, SignalPair slope)
 {
-  const SignalPair h1 = _mm_shuffle_ps(h, h, 0);
-  const SignalPair h2 = _mm_shuffle_ps(h, h, 0x55);
-  const SignalPair rising = _mm_cmpge_ps(slope, _mm_setzero_ps());
-  return SignalPairSelect(rising, _mm_max_ps(h2, h1), _mm_min_ps(h2, h1));
+  const SignalPair h1 = SignalPairOfFirst(h);
+  const SignalPair h2 = SignalPairOfSecond(h);
+  return SignalSelect(SignalRising(slope), SignalMax(h2, h1), SignalMin(h2, h1));
 }
 
 // The final gain of a set: the larger of the instant and the lagging gain for a ratio of
 // 1 or more, the smaller for a ratio below 1. Both sets at once.
 inline SignalPair SignalFinalGain2(SignalPair g, SignalPair h, SignalPair slope)
 {
-  const SignalPair rising = _mm_cmpge_ps(slope, _mm_setzero_ps());
-  return SignalPairSelect(SignalPairSelect(rising, _mm_cmpgt_ps(h, g), _mm_cmpgt_ps(g, h)), h, g);
+  return SignalSelect(SignalSelect(SignalRising(slope), h > g, g > h), h, g);
 }
 
 inline float SignalFinalGain(float g, float h, float slope)
 {
-  return SignalPairFirst(SignalFinalGain2(_mm_set_ss(g), _mm_set_ss(h), _mm_set_ss(slope)));
+  return SignalPairFirst(SignalFinalGain2(SignalPair::All(g), SignalPair::All(h), SignalPair::All(slope)));
 }

@@ -2,7 +2,8 @@
 #include <atomic>
 #include <cstddef>
 #include <vector>
-#include <emmintrin.h>
+
+#include "SignalPair.h"
 
 // Two-times polyphase oversampler: Upsample turns one base-rate sample into two
 // double-rate samples, Dwnsample turns two double-rate samples into one. Both
@@ -36,25 +37,25 @@ public:
   void Upsample(float in, float& out1, float& out2)
   {
     float outR1, outR2;
-    Up(StereoIn(in, 0.0f), false, out1, outR1, out2, outR2);
+    Up(SignalPairOf(in, 0.0f), false, out1, outR1, out2, outR2);
   }
   void Upsample2(float inL, float inR, float& outL1, float& outR1, float& outL2, float& outR2)
   {
-    Up(StereoIn(inL, inR), true, outL1, outR1, outL2, outR2);
+    Up(SignalPairOf(inL, inR), true, outL1, outR1, outL2, outR2);
   }
   // The earlier and the later double-rate input to one base-rate output.
   void Dwnsample(float in1, float in2, float& out)
   {
     float outR;
-    Down(StereoIn(in1, 0.0f), StereoIn(in2, 0.0f), false, out, outR);
+    Down(SignalPairOf(in1, 0.0f), SignalPairOf(in2, 0.0f), false, out, outR);
   }
   void Dwnsample2(float inL1, float inR1, float inL2, float inR2, float& outL, float& outR)
   {
-    Down(StereoIn(inL1, inR1), StereoIn(inL2, inR2), true, outL, outR);
+    Down(SignalPairOf(inL1, inR1), SignalPairOf(inL2, inR2), true, outL, outR);
   }
 
   // Two stereo calls in turn at once, bit for bit the same: each array holds left and right of
-  // the first call, then of the second. The two calls' sums run side by side in one register.
+  // the first call, then of the second. The two calls' sums run side by side in one quad.
   void Upsample2Twice(const float in[4], float out1[4], float out2[4])
   {
     const int pA = Move(mUpPos);
@@ -63,11 +64,10 @@ public:
     mUpPos = Move(pB);
     float* ring = mUpRing.data();
     // The first call reads no slot that the second writes, so both write first.
-    Write(ring, pA, LoadPair(in), true);
-    Write(ring, pB, LoadPair(in + 2), true);
-    const __m128 centre = _mm_mul_ps(_mm_set1_ps(mUpCentre), Join(ring, pA + mLatency, pB + mLatency));
-    _mm_storeu_ps(out1, centre);
-    _mm_storeu_ps(out2, OddTapSumTwice(ring, mUpOddTaps.data(), baseA, mUpPos));
+    Write(ring, pA, SignalPair::Load(in), true);
+    Write(ring, pB, SignalPair::Load(in + 2), true);
+    (SignalQuad::All(mUpCentre) * Join(ring, pA + mLatency, pB + mLatency)).Store(out1);
+    OddTapSumTwice(ring, mUpOddTaps.data(), baseA, mUpPos).Store(out2);
   }
   void Dwnsample2Twice(const float in1[4], const float in2[4], float out[4])
   {
@@ -76,18 +76,17 @@ public:
     const int p1B = Move(posA);
     const int posB = Move(p1B);
     float* ring = mDownRing.data();
-    Write(ring, p1A, LoadPair(in1), true);
-    Write(ring, posA, LoadPair(in2), true);
+    Write(ring, p1A, SignalPair::Load(in1), true);
+    Write(ring, posA, SignalPair::Load(in2), true);
     // The first call reads (through the ring's copy) a slot that the second overwrites, and the
     // second reads neither of its own slots: the second writes after both sums.
     const int baseA = posA + 1;
     const int baseB = posB + 1;
-    const __m128 sum = OddTapSumTwice(ring, mDownOddTaps.data(), baseA, baseB);
-    const __m128 centre =
-      _mm_mul_ps(_mm_set1_ps(mDownCentre), Join(ring, baseA + mLatency, baseB + mLatency));
-    _mm_storeu_ps(out, _mm_add_ps(centre, sum));
-    Write(ring, p1B, LoadPair(in1 + 2), true);
-    Write(ring, posB, LoadPair(in2 + 2), true);
+    const SignalQuad sum = OddTapSumTwice(ring, mDownOddTaps.data(), baseA, baseB);
+    const SignalQuad centre = SignalQuad::All(mDownCentre) * Join(ring, baseA + mLatency, baseB + mLatency);
+    (centre + sum).Store(out);
+    Write(ring, p1B, SignalPair::Load(in1 + 2), true);
+    Write(ring, posB, SignalPair::Load(in2 + 2), true);
     mDownPos = posB;
   }
 
@@ -98,88 +97,78 @@ public:
   bool ClearIfRequested();
 
 private:
-  // The two channels run side by side in the two low lanes of one register, left in lane 0:
-  // each lane takes exactly the operations of a channel on its own. A mono call writes lane 0
-  // only and ignores what lane 1 computes, so the right history stays as it was.
-  static __m128 StereoIn(float l, float r) { return _mm_setr_ps(l, r, 0.0f, 0.0f); }
-  static __m128 LoadPair(const float* p)
-  {
-    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
-  }
-  static float Left(__m128 v) { return _mm_cvtss_f32(v); }
-  static float Right(__m128 v) { return _mm_cvtss_f32(_mm_shuffle_ps(v, v, 1)); }
+  // The two channels run side by side in the two lanes of a pair, left first: each lane takes
+  // exactly the operations of a channel on its own. A mono call writes the left lane only and
+  // ignores what the right lane computes, so the right history stays as it was.
 
-  // The stereo pairs of ring slots a and b in the low and the high half of one register.
-  static __m128 Join(const float* ring, int a, int b)
-  {
-    return _mm_loadh_pi(LoadPair(ring + 2 * a), reinterpret_cast<const __m64*>(ring + 2 * b));
-  }
+  // The stereo pairs of ring slots a and b side by side.
+  static SignalQuad Join(const float* ring, int a, int b) { return SignalQuadLoad(ring + 2 * a, ring + 2 * b); }
 
   int Move(int pos) const { return pos == 0 ? mLastTap : pos - 1; }
 
   // Writes x to slot pos of a doubled stereo ring and to its copy one ring further up.
-  void Write(float* ring, int pos, __m128 x, bool stereo) const
+  void Write(float* ring, int pos, SignalPair x, bool stereo) const
   {
     for (float* slot : {ring + 2 * pos, ring + 2 * (pos + mNumTaps)})
     {
       if (stereo)
-        _mm_storel_pi(reinterpret_cast<__m64*>(slot), x);
+        x.Store(slot);
       else
-        _mm_store_ss(slot, x);
+        slot[0] = SignalPairFirst(x);
     }
   }
 
   // The sum over the odd taps below the centre of kernel[m] * (h[base + m] + h[base + L - m]).
   // Each odd tap serves the two samples at equal distance on both sides of it; the doubled
   // ring makes every index here contiguous. oddTaps holds each odd tap four times, once per lane.
-  __m128 OddTapSum(const float* ring, const float* oddTaps, int base) const
+  SignalPair OddTapSum(const float* ring, const float* oddTaps, int base) const
   {
     const float* near = ring + 2 * (base + 1);
     const float* far = ring + 2 * (base + mLastTap - 1);
     const float* const end = oddTaps + 2 * mLatency;
-    __m128 sum = _mm_setzero_ps();
+    SignalPair sum = SignalPair::All(0.0f);
     // Unrolled: the sum is one chain of additions anyway, and the loop control would otherwise
     // cost as much as the arithmetic.
 #pragma GCC unroll 4
     for (const float* k = oddTaps; k != end; k += 4, near += 4, far -= 4)
-      sum = _mm_add_ps(sum, _mm_mul_ps(LoadPair(k), _mm_add_ps(LoadPair(near), LoadPair(far))));
+      sum = sum + SignalPair::Load(k) * (SignalPair::Load(near) + SignalPair::Load(far));
     return sum;
   }
 
   // The same sum for two bases at once, the first in the low half.
-  __m128 OddTapSumTwice(const float* ring, const float* oddTaps, int baseA, int baseB) const
+  SignalQuad OddTapSumTwice(const float* ring, const float* oddTaps, int baseA, int baseB) const
   {
     const float* nearA = ring + 2 * (baseA + 1);
     const float* farA = ring + 2 * (baseA + mLastTap - 1);
     // The second base's slots, as a distance from the first's.
     const std::ptrdiff_t toB = 2 * (baseB - baseA);
     const float* const end = oddTaps + 2 * mLatency;
-    __m128 sum = _mm_setzero_ps();
+    SignalQuad sum = SignalQuad::All(0.0f);
 #pragma GCC unroll 4
     for (const float* k = oddTaps; k != end; k += 4, nearA += 4, farA -= 4)
     {
-      const __m128 near = _mm_loadh_pi(LoadPair(nearA), reinterpret_cast<const __m64*>(nearA + toB));
-      const __m128 far = _mm_loadh_pi(LoadPair(farA), reinterpret_cast<const __m64*>(farA + toB));
-      sum = _mm_add_ps(sum, _mm_mul_ps(_mm_loadu_ps(k), _mm_add_ps(near, far)));
+      const SignalQuad near = SignalQuadLoad(nearA, nearA + toB);
+      const SignalQuad far = SignalQuadLoad(farA, farA + toB);
+      sum = sum + SignalQuad::Load(k) * (near + far);
     }
     return sum;
   }
 
-  void Up(__m128 x, bool stereo, float& outL1, float& outR1, float& outL2, float& outR2)
+  void Up(SignalPair x, bool stereo, float& outL1, float& outR1, float& outL2, float& outR2)
   {
     const int p = Move(mUpPos);
     mUpPos = Move(p);
     float* ring = mUpRing.data();
     Write(ring, p, x, stereo);
-    const __m128 out1 = _mm_mul_ps(_mm_set1_ps(mUpCentre), LoadPair(ring + 2 * (p + mLatency)));
-    const __m128 out2 = OddTapSum(ring, mUpOddTaps.data(), mUpPos);
-    outL1 = Left(out1);
-    outR1 = Right(out1);
-    outL2 = Left(out2);
-    outR2 = Right(out2);
+    const SignalPair out1 = SignalPair::All(mUpCentre) * SignalPair::Load(ring + 2 * (p + mLatency));
+    const SignalPair out2 = OddTapSum(ring, mUpOddTaps.data(), mUpPos);
+    outL1 = SignalPairFirst(out1);
+    outR1 = SignalPairSecond(out1);
+    outL2 = SignalPairFirst(out2);
+    outR2 = SignalPairSecond(out2);
   }
 
-  void Down(__m128 a, __m128 b, bool stereo, float& outL, float& outR)
+  void Down(SignalPair a, SignalPair b, bool stereo, float& outL, float& outR)
   {
     const int p1 = Move(mDownPos);
     mDownPos = Move(p1);
@@ -188,10 +177,10 @@ private:
     Write(ring, mDownPos, b, stereo);
     // When the position is the last tap, the base is the copy of slot 0.
     const int base = mDownPos + 1;
-    const __m128 sum = OddTapSum(ring, mDownOddTaps.data(), base);
-    const __m128 out = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(mDownCentre), LoadPair(ring + 2 * (base + mLatency))), sum);
-    outL = Left(out);
-    outR = Right(out);
+    const SignalPair sum = OddTapSum(ring, mDownOddTaps.data(), base);
+    const SignalPair out = SignalPair::All(mDownCentre) * SignalPair::Load(ring + 2 * (base + mLatency)) + sum;
+    outL = SignalPairFirst(out);
+    outR = SignalPairSecond(out);
   }
 
   // Doubled rings of left-right pairs, and the odd taps of each kernel, four of each.
