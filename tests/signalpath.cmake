@@ -8,3 +8,6 @@ evenlane_add_test(signalpath_gain_test SOURCES signalpath_gain_test.cpp LIBS ${s
 evenlane_add_test(signalpath_output_test SOURCES signalpath_output_test.cpp LIBS ${signalpath_libs})
 evenlane_add_test(signalpath_alloc_test SOURCES signalpath_alloc_test.cpp counting_allocator.cpp LIBS ${signalpath_libs})
 evenlane_add_test(signalpath_concurrency_test SOURCES signalpath_concurrency_test.cpp LIBS ${signalpath_libs} CONCURRENCY)
+# The lane operations of both forms against their definitions; the option says which form the build asked for.
+evenlane_add_test(signalpath_lanes_test SOURCES signalpath_lanes_test.cpp LIBS evenlane_dsp)
+target_compile_definitions(signalpath_lanes_test PRIVATE EVENLANE_SCALAR_SIMD_OPTION=$<BOOL:${EVENLANE_SCALAR_SIMD}>)
