@@ -223,8 +223,8 @@ void Evenlane::ProcessFrames(int nFrames)
   {
     const int count = std::min(kChunkFrames, nFrames - first);
 
-    // G10 to G12 of frame k: the monitor, then bypass, which wins; write (a mono output has the
-    // left only). A frame that does not clip takes them right after its mix.
+    // The output of frame k: the side-chain monitor, then bypass, which wins; written out (a mono
+    // output has the left only). A frame that does not clip takes this right after its mix.
     const auto writeOut = [&](int k) {
       float outSampleL = c.outL[k];
       float outSampleR = c.outR[k];
@@ -245,7 +245,9 @@ void Evenlane::ProcessFrames(int nFrames)
       c.outR[k] = outSampleR;
     };
 
-    // S1 to S15: input, delays, trim, side-chain filter, detectors and envelopes.
+    // Input and detector stage: the input read, the bypass and look-ahead delays, the input trim,
+    // the detector input (own or side-chain) through the side-chain filter, its split into the two
+    // detector sets by mode, the averaging window and the envelopes.
     for (int k = 0; k < count; ++k)
     {
       const int frame = first + k;
@@ -318,7 +320,7 @@ void Evenlane::ProcessFrames(int nFrames)
       env.Store(c.env[k]);
     }
 
-    // G1, G2: the gain computers.
+    // The gain computers of both detector sets.
     for (int k = 0; k < count; ++k)
     {
       pairs = refresh(pairs);
@@ -327,7 +329,8 @@ void Evenlane::ProcessFrames(int nFrames)
       c.g[k][1] = computer2.PlannedGain(c.env[k][1]);
     }
 
-    // G3 to G7: lagging and final gains, application by mode, mix, trim, compensation delay.
+    // Gain stage: the lagging and final gains, their application by mode, the wet/dry mix, the
+    // output trim and the clipper's compensation delay.
     bool anyClip = false;
     for (int k = 0; k < count; ++k)
     {
@@ -374,7 +377,7 @@ void Evenlane::ProcessFrames(int nFrames)
         writeOut(k);
     }
 
-    // G8, G9: the clipper replaces the compensated output where it is on: up-sampling, the
+    // Output clipper: it replaces the compensated output where it is on: up-sampling, the
     // clip curve with the holds from the first double-rate samples, down-sampling, the clamp.
     // Stereo frames that clip in pairs of successive frames go through the oversampler two at
     // a time. Pairs of a chunk start at 2k: x, a and b are the pairs of frame k.
@@ -435,7 +438,7 @@ void Evenlane::ProcessFrames(int nFrames)
         clampOut(k, y[0], y[1]);
     }
 
-    // G10 to G12 of the frames that clip.
+    // The output of the frames that clip (monitor, bypass, write).
     for (int k = 0; anyClip && k < count; ++k)
       if (c.clip[k])
       {
@@ -455,7 +458,7 @@ void Evenlane::ProcessFrames(int nFrames)
     mOutSampleR = c.outR[last];
   }
 
-  // G13: the positions move on by the frames processed.
+  // Block end: the channel positions move on by the frames processed.
   mInL += nFrames;
   mInR += nFrames;
   mSCInL += nFrames;
