@@ -100,19 +100,19 @@ public:
   void Rewind() override {}
   Status Flush() override { return Status::Ok(); }
 
-  iplug::igraphics::IGraphicsInspector* Inspector() override {
-    void* inspector = nullptr;
-    return mInstance->GUI()->QueryInterface(iplug::igraphics::kIGraphicsInspectorACFID, &inspector) == ACF_OK
-               ? static_cast<iplug::igraphics::IGraphicsInspector*>(inspector)
+  iplug::igraphics::IGraphicsProbe* Probe() override {
+    void* probe = nullptr;
+    return mInstance->GUI()->QueryInterface(iplug::igraphics::kIGraphicsProbeACFID, &probe) == ACF_OK
+               ? static_cast<iplug::igraphics::IGraphicsProbe*>(probe)
                : nullptr;
   }
 
   Status EditorSize(float screenScale, int& width, int& height) override {
     if (screenScale != 1.0f) {
-      iplug::igraphics::IGraphicsInspector* inspector = Inspector();
-      if (!inspector)
+      iplug::igraphics::IGraphicsProbe* probe = Probe();
+      if (!probe)
         return Status::Error("the editor does not take a screen scale");
-      inspector->SetScreenScale(screenScale);
+      probe->SetScreenScale(screenScale);
     }
     AAX_Point size;
     if (mInstance->GUI()->GetViewSize(&size) != AAX_SUCCESS || size.horz <= 0.0f || size.vert <= 0.0f)

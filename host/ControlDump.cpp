@@ -65,15 +65,15 @@ std::string Control(int index, const IControlInfo& info) {
 
 } // namespace
 
-std::string ControlsJSON(iplug::igraphics::IGraphicsInspector& inspector) {
+std::string ControlsJSON(iplug::igraphics::IGraphicsProbe& probe) {
   float resizer[4];
-  inspector.GetResizerRect(resizer);
-  std::string json = "{\"width\": " + std::to_string(inspector.Width()) + ", \"height\": " +
-                     std::to_string(inspector.Height()) + ", \"scale\": " + Number(inspector.PixelsPerPoint()) +
+  probe.GetResizerRect(resizer);
+  std::string json = "{\"width\": " + std::to_string(probe.Width()) + ", \"height\": " +
+                     std::to_string(probe.Height()) + ", \"scale\": " + Number(probe.PixelsPerPoint()) +
                      ",\n \"resizer\": {\"rect\": " + Rect(resizer) + "},\n \"controls\": [";
   IControlInfo info;
-  for (int i = 0; i < inspector.NControls(); ++i) {
-    if (inspector.GetControlInfo(i, info))
+  for (int i = 0; i < probe.NControls(); ++i) {
+    if (probe.GetControlInfo(i, info))
       json += std::string(i ? ",\n  " : "\n  ") + Control(i, info);
   }
   return json + "\n ]}\n";

@@ -1,14 +1,14 @@
 #pragma once
-// The editor's controls as JSON, as the inspector describes them, in draw order. Numbers are
+// The editor's controls as JSON, as the probe describes them, in draw order. Numbers are
 // written so that they read back exactly (17 significant digits); infinities and NaN as the
 // strings "inf", "-inf" and "nan".
 
-#include "IGraphicsInspector.h"
+#include "IGraphicsProbe.h"
 
 #include <string>
 
 namespace evenlane::host {
 
-std::string ControlsJSON(iplug::igraphics::IGraphicsInspector& inspector);
+std::string ControlsJSON(iplug::igraphics::IGraphicsProbe& probe);
 
 } // namespace evenlane::host

@@ -153,31 +153,31 @@ Status RunHeadless(const EditorOptions& options, EditorPlugin& plugin, EditorRes
     EVENLANE_RETURN_IF_ERROR(picture.Open(options.snapshot));
   if (!options.dumpPath.empty())
     EVENLANE_RETURN_IF_ERROR(dump.Open(options.dumpPath));
-  iplug::igraphics::IGraphicsInspector* inspector = plugin.Inspector();
-  if (!inspector)
+  iplug::igraphics::IGraphicsProbe* probe = plugin.Probe();
+  if (!probe)
     return Status::Error("the plug-in's editor cannot be drawn without a display here");
-  inspector->SetScreenScale(options.scale);
-  if (!inspector->OpenHeadless())
+  probe->SetScreenScale(options.scale);
+  if (!probe->OpenHeadless())
     return Status::Error("the plug-in's editor did not open");
-  inspector->Idle();
+  probe->Idle();
   if (!options.snapshot.empty()) {
     char error[256] = {};
-    if (!inspector->WritePNG(picture.TempPath().c_str(), error, sizeof(error)))
+    if (!probe->WritePNG(picture.TempPath().c_str(), error, sizeof(error)))
       return Status::Error("cannot write '" + options.snapshot + "': " + error);
     EVENLANE_RETURN_IF_ERROR(picture.Commit());
-    const float scale = inspector->PixelsPerPoint();
-    result.lines.push_back("wrote " + options.snapshot + ": the editor, " + std::to_string(inspector->Width()) + " x " +
-                           std::to_string(inspector->Height()) + " points at " +
-                           std::to_string(static_cast<int>(std::lround(static_cast<float>(inspector->Width()) * scale))) + " x " +
-                           std::to_string(static_cast<int>(std::lround(static_cast<float>(inspector->Height()) * scale))) + " pixels");
+    const float scale = probe->PixelsPerPoint();
+    result.lines.push_back("wrote " + options.snapshot + ": the editor, " + std::to_string(probe->Width()) + " x " +
+                           std::to_string(probe->Height()) + " points at " +
+                           std::to_string(static_cast<int>(std::lround(static_cast<float>(probe->Width()) * scale))) + " x " +
+                           std::to_string(static_cast<int>(std::lround(static_cast<float>(probe->Height()) * scale))) + " pixels");
   }
   if (options.dumpControls) {
-    const std::string json = ControlsJSON(*inspector);
+    const std::string json = ControlsJSON(*probe);
     if (options.dumpPath.empty()) {
       std::fputs(json.c_str(), stdout);
     } else {
       EVENLANE_RETURN_IF_ERROR(WriteText(dump, json));
-      result.lines.push_back("wrote " + options.dumpPath + ": " + std::to_string(inspector->NControls()) + " controls");
+      result.lines.push_back("wrote " + options.dumpPath + ": " + std::to_string(probe->NControls()) + " controls");
     }
   }
   return Status::Ok();

@@ -1,11 +1,11 @@
 #pragma once
 // The plug-in as the editor command drives it, in either format: prepared for the blocks of the
 // input it plays, processing them with their automation, and showing its editor in the host's
-// window or headless through the inspector.
+// window or headless through the probe.
 
 #include "CommandLine.h"
 #include "EditorFrame.h"
-#include "IGraphicsInspector.h"
+#include "IGraphicsProbe.h"
 #include "Status.h"
 
 #include <cstdint>
@@ -27,8 +27,8 @@ public:
   // Without a play: the settings reach the processor in a process call of no frames, as a host
   // flushes parameter changes while no audio runs.
   virtual Status Flush() = 0;
-  // The editor's inspector; null when the plug-in offers none.
-  virtual iplug::igraphics::IGraphicsInspector* Inspector() = 0;
+  // The editor's probe; null when the plug-in offers none.
+  virtual iplug::igraphics::IGraphicsProbe* Probe() = 0;
   // The editor's size in pixels at this screen scale, as it will open.
   virtual Status EditorSize(float screenScale, int& width, int& height) = 0;
   // Opens the editor inside the frame's window, with the frame's run loop serving it.

@@ -64,12 +64,12 @@ public:
     return mInstance->Process(nullptr, nullptr, nullptr, 0, mChanges.get());
   }
 
-  iplug::igraphics::IGraphicsInspector* Inspector() override {
-    const FUID iid(iplug::igraphics::kIGraphicsInspectorIID[0], iplug::igraphics::kIGraphicsInspectorIID[1],
-                   iplug::igraphics::kIGraphicsInspectorIID[2], iplug::igraphics::kIGraphicsInspectorIID[3]);
-    void* inspector = nullptr;
-    return mView->queryInterface(iid, &inspector) == kResultOk
-               ? static_cast<iplug::igraphics::IGraphicsInspector*>(inspector)
+  iplug::igraphics::IGraphicsProbe* Probe() override {
+    const FUID iid(iplug::igraphics::kIGraphicsProbeIID[0], iplug::igraphics::kIGraphicsProbeIID[1],
+                   iplug::igraphics::kIGraphicsProbeIID[2], iplug::igraphics::kIGraphicsProbeIID[3]);
+    void* probe = nullptr;
+    return mView->queryInterface(iid, &probe) == kResultOk
+               ? static_cast<iplug::igraphics::IGraphicsProbe*>(probe)
                : nullptr;
   }
 

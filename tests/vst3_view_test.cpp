@@ -1,12 +1,12 @@
 // The editor's VST3 view: what a host asks of it (platform type, size, attach and remove), the
 // host's run loop serving the editor, the editor's resize through the host's frame, and the
-// inspector that stand-in hosts query.
+// probe that stand-in hosts query.
 
 #include <algorithm>
 #include <cstring>
 
 #include "IGraphics.h"
-#include "IGraphicsInspector.h"
+#include "IGraphicsProbe.h"
 #include "editor_test_util.h"
 
 // Last: Xlib's macros would clash with the names above.
@@ -86,12 +86,12 @@ protected:
     if (mView)
       mView->release();
   }
-  igraphics::IGraphicsInspector* Inspector()
+  igraphics::IGraphicsProbe* Probe()
   {
-    const FUID iid(igraphics::kIGraphicsInspectorIID[0], igraphics::kIGraphicsInspectorIID[1],
-                   igraphics::kIGraphicsInspectorIID[2], igraphics::kIGraphicsInspectorIID[3]);
+    const FUID iid(igraphics::kIGraphicsProbeIID[0], igraphics::kIGraphicsProbeIID[1],
+                   igraphics::kIGraphicsProbeIID[2], igraphics::kIGraphicsProbeIID[3]);
     void* obj = nullptr;
-    return mView->queryInterface(iid, &obj) == kResultOk ? static_cast<igraphics::IGraphicsInspector*>(obj) : nullptr;
+    return mView->queryInterface(iid, &obj) == kResultOk ? static_cast<igraphics::IGraphicsProbe*>(obj) : nullptr;
   }
 
   ResourceHome mHome;
@@ -134,9 +134,9 @@ TEST_F(ViewTest, EditorResizeGoesThroughTheHostsFrame)
 {
   RecordingFrame frame;
   EXPECT_EQ(mView->setFrame(&frame), kResultOk);
-  igraphics::IGraphicsInspector* inspector = Inspector();
-  ASSERT_NE(inspector, nullptr);
-  ASSERT_TRUE(inspector->OpenHeadless());
+  igraphics::IGraphicsProbe* probe = Probe();
+  ASSERT_NE(probe, nullptr);
+  ASSERT_TRUE(probe->OpenHeadless());
   mPlug.GetUI()->Resize(972, 223, 1.2f);
   ASSERT_EQ(frame.resized.size(), 1u);
   EXPECT_EQ(frame.resized[0].getWidth(), 1166);
@@ -151,39 +151,39 @@ TEST_F(ViewTest, EditorResizeGoesThroughTheHostsFrame)
   EXPECT_EQ(frame.refs, 0) << "the run loop the view asked for is released";
 }
 
-TEST_F(ViewTest, InspectorDescribesTheOpenEditor)
+TEST_F(ViewTest, ProbeDescribesTheOpenEditor)
 {
-  igraphics::IGraphicsInspector* inspector = Inspector();
-  ASSERT_NE(inspector, nullptr);
-  EXPECT_EQ(inspector->NControls(), 0);
-  inspector->SetScreenScale(2.0f);
-  ASSERT_TRUE(inspector->OpenHeadless());
-  EXPECT_EQ(inspector->Width(), 972);
-  EXPECT_EQ(inspector->PixelsPerPoint(), 2.0f);
-  ASSERT_EQ(inspector->NControls(), 41);
+  igraphics::IGraphicsProbe* probe = Probe();
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe->NControls(), 0);
+  probe->SetScreenScale(2.0f);
+  ASSERT_TRUE(probe->OpenHeadless());
+  EXPECT_EQ(probe->Width(), 972);
+  EXPECT_EQ(probe->PixelsPerPoint(), 2.0f);
+  ASSERT_EQ(probe->NControls(), 41);
   igraphics::IControlInfo info;
-  ASSERT_TRUE(inspector->GetControlInfo(20, info));
+  ASSERT_TRUE(probe->GetControlInfo(20, info));
   EXPECT_STREQ(info.className, "IKnobControl");
   EXPECT_STREQ(info.paramName, "MaxGain1");
   EXPECT_STREQ(info.text, "20.0 dB");
   EXPECT_EQ(info.frames, 101);
   EXPECT_EQ(info.frame, 101);
   EXPECT_TRUE(info.isKnob);
-  ASSERT_TRUE(inspector->GetControlInfo(40, info));
+  ASSERT_TRUE(probe->GetControlInfo(40, info));
   EXPECT_STREQ(info.className, "IVRadioButtonControl2");
   EXPECT_EQ(info.nOptions, 2);
   EXPECT_STREQ(info.options[1], "RMS");
   EXPECT_EQ(info.selected, 0);
-  EXPECT_FALSE(inspector->GetControlInfo(41, info));
+  EXPECT_FALSE(probe->GetControlInfo(41, info));
 
   igtest::TempDir dir;
   char error[128] = {};
-  ASSERT_TRUE(inspector->WritePNG(dir.File("editor.png").c_str(), error, sizeof(error))) << error;
+  ASSERT_TRUE(probe->WritePNG(dir.File("editor.png").c_str(), error, sizeof(error))) << error;
   cairo_surface_t* png = cairo_image_surface_create_from_png(dir.File("editor.png").c_str());
   EXPECT_EQ(cairo_image_surface_get_width(png), 1944);
   EXPECT_EQ(cairo_image_surface_get_height(png), 446);
   cairo_surface_destroy(png);
-  EXPECT_FALSE(inspector->WritePNG("/nonexistent/folder/editor.png", error, sizeof(error)));
+  EXPECT_FALSE(probe->WritePNG("/nonexistent/folder/editor.png", error, sizeof(error)));
   EXPECT_STRNE(error, "");
 }
 

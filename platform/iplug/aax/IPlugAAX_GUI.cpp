@@ -2,7 +2,7 @@
 
 #include "IGraphics.h"
 #include "IPlugAAX.h"
-#include "IPlugEditorInspector.h"
+#include "IPlugEditorProbe.h"
 
 namespace iplug
 {
@@ -24,7 +24,7 @@ AAX_Result AAX_CEffectGUI_IPLUG::Initialize(AAX_IEffectParameters* iParameters)
   mParameters = iParameters;
   mPlug = dynamic_cast<IPlugAAX*>(iParameters);
   if (mPlug)
-    mInspector = std::make_unique<IPlugEditorInspector>(*mPlug);
+    mProbe = std::make_unique<IPlugEditorProbe>(*mPlug);
   return AAX_SUCCESS;
 }
 
@@ -66,9 +66,9 @@ ACFRESULT AAX_CEffectGUI_IPLUG::QueryInterface(acfIID inIID, void** outInterface
   if (!outInterface)
     return ACF_E_POINTER;
   *outInterface = nullptr;
-  if (inIID != igraphics::kIGraphicsInspectorACFID || !mInspector)
+  if (inIID != igraphics::kIGraphicsProbeACFID || !mProbe)
     return ACF_E_NOINTERFACE;
-  *outInterface = static_cast<igraphics::IGraphicsInspector*>(mInspector.get());
+  *outInterface = static_cast<igraphics::IGraphicsProbe*>(mProbe.get());
   return ACF_OK;
 }
 } // namespace iplug

@@ -1,7 +1,7 @@
 #pragma once
 // The framework's AAX GUI object: made by the effect's GUI creation callback, it opens and closes
 // the plug-in's editor in the host's view container and runs the editor's timers when the host
-// wakes it. Queried with kIGraphicsInspectorACFID it hands a stand-in host the editor's inspector.
+// wakes it. Queried with kIGraphicsProbeACFID it hands a stand-in host the editor's probe.
 #include <memory>
 
 #include "AAX_CLiveObject.h"
@@ -10,7 +10,7 @@
 namespace iplug
 {
 class IPlugAAX;
-class IPlugEditorInspector;
+class IPlugEditorProbe;
 
 class AAX_CEffectGUI_IPLUG : public AAX_IEffectGUI, private AAX_CLiveObject
 {
@@ -29,6 +29,6 @@ public:
 private:
   AAX_IEffectParameters* mParameters = nullptr;
   IPlugAAX* mPlug = nullptr;
-  std::unique_ptr<IPlugEditorInspector> mInspector;
+  std::unique_ptr<IPlugEditorProbe> mProbe;
 };
 } // namespace iplug

@@ -14,13 +14,13 @@ namespace
 // How often the run loop ticks the editor: its idle timer and its frames are paced within.
 constexpr Linux::TimerInterval kTickMs = 10;
 
-const FUID kInspectorIID(igraphics::kIGraphicsInspectorIID[0], igraphics::kIGraphicsInspectorIID[1],
-                         igraphics::kIGraphicsInspectorIID[2], igraphics::kIGraphicsInspectorIID[3]);
+const FUID kProbeIID(igraphics::kIGraphicsProbeIID[0], igraphics::kIGraphicsProbeIID[1],
+                         igraphics::kIGraphicsProbeIID[2], igraphics::kIGraphicsProbeIID[3]);
 } // namespace
 
 IPlugVST3View::IPlugVST3View(IPlugVST3& plug)
 : mPlug(&plug)
-, mInspector(plug)
+, mProbe(plug)
 {
 }
 
@@ -36,9 +36,9 @@ tresult PLUGIN_API IPlugVST3View::queryInterface(const TUID interfaceId, void** 
 {
   if (!FUnknownPrivate::queryArgumentsValid(interfaceId, obj))
     return kInvalidArgument;
-  if (FUnknownPrivate::iidEqual(interfaceId, kInspectorIID) && mPlug)
+  if (FUnknownPrivate::iidEqual(interfaceId, kProbeIID) && mPlug)
   {
-    *obj = static_cast<igraphics::IGraphicsInspector*>(&mInspector);
+    *obj = static_cast<igraphics::IGraphicsProbe*>(&mProbe);
     return kResultOk;
   }
   if (FUnknownPrivate::iidEqual(interfaceId, FUnknown::iid) || FUnknownPrivate::iidEqual(interfaceId, IPlugView::iid))

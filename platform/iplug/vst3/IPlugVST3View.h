@@ -2,11 +2,11 @@
 // The editor's view as a VST3 host sees it: opened inside the host's X11 window, sized as the
 // editor, asked by the editor to resize through the host's frame. On Linux the editor's X events
 // and its timers run through the run loop the host's frame provides, on the host's user-interface
-// thread; a host without one drives the editor itself through the inspector.
+// thread; a host without one drives the editor itself through the probe.
 
 #include <atomic>
 
-#include "IPlugEditorInspector.h"
+#include "IPlugEditorProbe.h"
 #include "pluginterfaces/gui/iplugview.h"
 
 namespace iplug
@@ -23,7 +23,7 @@ public:
   IPlugVST3View(const IPlugVST3View&) = delete;
   IPlugVST3View& operator=(const IPlugVST3View&) = delete;
 
-  // One reference count for the four interfaces; the inspector is answered without one (it
+  // One reference count for the four interfaces; the probe is answered without one (it
   // lives as long as the view).
   Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID interfaceId, void** obj) override;
   Steinberg::uint32 PLUGIN_API addRef() override { return ++mRefCount; }
@@ -65,7 +65,7 @@ private:
   void StopRunLoop();
 
   IPlugVST3* mPlug;
-  IPlugEditorInspector mInspector;
+  IPlugEditorProbe mProbe;
   Steinberg::IPlugFrame* mFrame = nullptr;
   Steinberg::Linux::IRunLoop* mRunLoop = nullptr;
   bool mOpen = false;

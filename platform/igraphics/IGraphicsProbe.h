@@ -2,7 +2,7 @@
 // What a stand-in host may ask of a plug-in's editor beyond what a real host does, so that pictures
 // and control dumps can be made without a display: open it headless, run one tick of its timers,
 // write its picture, and describe each control as it is now. The format's view object answers
-// for it (queried with kIGraphicsInspectorIID); plain data crosses the module boundary only.
+// for it (queried with kIGraphicsProbeIID); plain data crosses the module boundary only.
 
 #include <cstdint>
 
@@ -11,10 +11,10 @@ namespace iplug
 namespace igraphics
 {
 
-// What a view object is queried with for the inspector: the four words of a VST3 interface ID,
+// What a view object is queried with for the probe: the four words of a VST3 interface ID,
 // and the four-character code of an AAX (ACF) interface.
-constexpr uint32_t kIGraphicsInspectorIID[4] = {0x45564E4C, 0x494E5350, 0x45435430, 0x52000001};
-constexpr uint32_t kIGraphicsInspectorACFID = 0x4947696E; // 'IGin'
+constexpr uint32_t kIGraphicsProbeIID[4] = {0x45564E4C, 0x50524F42, 0x45000000, 0x00000001}; // "EVNLPROBE"
+constexpr uint32_t kIGraphicsProbeACFID = 0x49477072; // 'IGpr'
 
 struct IControlInfo
 {
@@ -39,7 +39,7 @@ struct IControlInfo
   int selected;
 };
 
-class IGraphicsInspector
+class IGraphicsProbe
 {
 public:
   // Opens the editor with no window.
@@ -58,7 +58,7 @@ public:
   virtual bool GetControlInfo(int idx, IControlInfo& info) = 0;
 
 protected:
-  ~IGraphicsInspector() = default;
+  ~IGraphicsProbe() = default;
 };
 
 } // namespace igraphics

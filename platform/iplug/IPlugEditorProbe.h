@@ -1,16 +1,16 @@
 #pragma once
-// The inspector of a plug-in's editor, which the formats' view objects hand to a stand-in host.
+// The probe of a plug-in's editor, which the formats' view objects hand to a stand-in host.
 
-#include "IGraphicsInspector.h"
+#include "IGraphicsProbe.h"
 #include "IPlugAPIBase.h"
 
 namespace iplug
 {
 
-class IPlugEditorInspector final : public igraphics::IGraphicsInspector
+class IPlugEditorProbe final : public igraphics::IGraphicsProbe
 {
 public:
-  explicit IPlugEditorInspector(IPlugAPIBase& plug) : mPlug(plug) {}
+  explicit IPlugEditorProbe(IPlugAPIBase& plug) : mPlug(plug) {}
 
   bool OpenHeadless() override;
   void SetScreenScale(float scale) override { mPlug.SetScreenScale(scale); }

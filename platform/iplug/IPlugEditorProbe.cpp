@@ -1,4 +1,4 @@
-#include "IPlugEditorInspector.h"
+#include "IPlugEditorProbe.h"
 
 #include <cxxabi.h>
 
@@ -44,7 +44,7 @@ void CopyRect(float rect[4], const IRECT& r)
 }
 } // namespace
 
-bool IPlugEditorInspector::OpenHeadless()
+bool IPlugEditorProbe::OpenHeadless()
 {
   if (!mPlug.OpenHeadless())
     return false;
@@ -52,14 +52,14 @@ bool IPlugEditorInspector::OpenHeadless()
   return true;
 }
 
-void IPlugEditorInspector::Idle()
+void IPlugEditorProbe::Idle()
 {
   mPlug.OnTimer();
   if (IGraphics* pGraphics = mPlug.GetUI())
     pGraphics->Draw();
 }
 
-bool IPlugEditorInspector::WritePNG(const char* path, char* error, int errorSize)
+bool IPlugEditorProbe::WritePNG(const char* path, char* error, int errorSize)
 {
   IGraphics* pGraphics = mPlug.GetUI();
   std::string message = "the editor is not open";
@@ -69,21 +69,21 @@ bool IPlugEditorInspector::WritePNG(const char* path, char* error, int errorSize
   return ok;
 }
 
-int IPlugEditorInspector::Width() { return mPlug.GetUI() ? mPlug.GetUI()->Width() : 0; }
+int IPlugEditorProbe::Width() { return mPlug.GetUI() ? mPlug.GetUI()->Width() : 0; }
 
-int IPlugEditorInspector::Height() { return mPlug.GetUI() ? mPlug.GetUI()->Height() : 0; }
+int IPlugEditorProbe::Height() { return mPlug.GetUI() ? mPlug.GetUI()->Height() : 0; }
 
-float IPlugEditorInspector::PixelsPerPoint() { return mPlug.GetUI() ? mPlug.GetUI()->GetTotalScale() : 0.0f; }
+float IPlugEditorProbe::PixelsPerPoint() { return mPlug.GetUI() ? mPlug.GetUI()->GetTotalScale() : 0.0f; }
 
-void IPlugEditorInspector::GetResizerRect(float rect[4])
+void IPlugEditorProbe::GetResizerRect(float rect[4])
 {
   const ICornerResizerControl* pResizer = mPlug.GetUI() ? mPlug.GetUI()->GetCornerResizer() : nullptr;
   CopyRect(rect, pResizer ? pResizer->GetRECT() : IRECT());
 }
 
-int IPlugEditorInspector::NControls() { return mPlug.GetUI() ? mPlug.GetUI()->NControls() : 0; }
+int IPlugEditorProbe::NControls() { return mPlug.GetUI() ? mPlug.GetUI()->NControls() : 0; }
 
-bool IPlugEditorInspector::GetControlInfo(int idx, IControlInfo& info)
+bool IPlugEditorProbe::GetControlInfo(int idx, IControlInfo& info)
 {
   IGraphics* pGraphics = mPlug.GetUI();
   IControl* pControl = pGraphics ? pGraphics->GetControl(idx) : nullptr;
