@@ -1,6 +1,7 @@
 #include "Editor.h"
 
 #include "AudioFile.h"
+#include "BlockBuffer.h"
 #include "ControlDump.h"
 #include "EditorPlugin.h"
 #include "FileAccess.h"
@@ -26,34 +27,15 @@ std::atomic<bool> sInterrupted{false};
 
 void OnInterrupt(int) { sInterrupted.store(true); }
 
-// The channels of one block, made once.
-class Block {
-public:
-  Block(int channels, int frames)
-      : mSamples(static_cast<size_t>(channels) * static_cast<size_t>(frames)), mChannels(static_cast<size_t>(channels)) {
-    for (size_t c = 0; c < mChannels.size(); ++c)
-      mChannels[c] = mSamples.data() + c * static_cast<size_t>(frames);
-  }
-  double* const* Channels() { return mChannels.empty() ? nullptr : mChannels.data(); }
-  void Silence(int from, int to) {
-    for (double* channel : mChannels)
-      std::fill(channel + from, channel + to, 0.0);
-  }
-
-private:
-  std::vector<double> mSamples;
-  std::vector<double*> mChannels;
-};
-
 // The input (and side-chain) the editor plays, block by block from its start.
 class Play {
 public:
   Status Open(const EditorOptions& options) {
     mOptions = &options;
     EVENLANE_RETURN_IF_ERROR(OpenInputs(options.play, options.sidechain, mInput, mSidechain));
-    mIn = std::make_unique<Block>(mInput.NumChannels(), options.blockSize);
-    mOut = std::make_unique<Block>(mInput.NumChannels(), options.blockSize);
-    mSidechainBlock = std::make_unique<Block>(HasSidechain() ? mSidechain.NumChannels() : 0, options.blockSize);
+    mIn = std::make_unique<BlockBuffer>(mInput.NumChannels(), options.blockSize);
+    mOut = std::make_unique<BlockBuffer>(mInput.NumChannels(), options.blockSize);
+    mSidechainBlock = std::make_unique<BlockBuffer>(HasSidechain() ? mSidechain.NumChannels() : 0, options.blockSize);
     return Status::Ok();
   }
   bool HasSidechain() const { return !mOptions->sidechain.empty(); }
@@ -63,19 +45,12 @@ public:
 
   // Reads and processes the next block; got is the input frames in it (0 at the end).
   Status Next(EditorPlugin& plugin, int& got) {
-    const int n = mOptions->blockSize;
-    got = 0;
-    if (!mInput.AtEnd())
-      EVENLANE_RETURN_IF_ERROR(mInput.Read(mIn->Channels(), n, got));
-    mIn->Silence(got, n);
+    EVENLANE_RETURN_IF_ERROR(ReadOrSilence(mInput, *mIn, mOptions->blockSize, got));
     if (got == 0)
       return Status::Ok();
-    if (HasSidechain()) {
-      int sidechainGot = 0;
-      if (!mSidechain.AtEnd())
-        EVENLANE_RETURN_IF_ERROR(mSidechain.Read(mSidechainBlock->Channels(), got, sidechainGot));
-      mSidechainBlock->Silence(sidechainGot, n);
-    }
+    int sidechainGot = 0;
+    if (HasSidechain())
+      EVENLANE_RETURN_IF_ERROR(ReadOrSilence(mSidechain, *mSidechainBlock, got, sidechainGot));
     EVENLANE_RETURN_IF_ERROR(
         plugin.Process(mIn->Channels(), HasSidechain() ? mSidechainBlock->Channels() : nullptr, mOut->Channels(), got, mPos));
     mPos += got;
@@ -96,9 +71,9 @@ private:
   const EditorOptions* mOptions = nullptr;
   AudioReader mInput;
   AudioReader mSidechain;
-  std::unique_ptr<Block> mIn;
-  std::unique_ptr<Block> mOut;
-  std::unique_ptr<Block> mSidechainBlock;
+  std::unique_ptr<BlockBuffer> mIn;
+  std::unique_ptr<BlockBuffer> mOut;
+  std::unique_ptr<BlockBuffer> mSidechainBlock;
   int64_t mPos = 0;
 };
 

@@ -72,11 +72,9 @@ Status Render(const RenderOptions& options, std::FILE* progress, RenderResult& r
   AudioReader sidechain;
   EVENLANE_RETURN_IF_ERROR(OpenInputs(options.input, options.sidechain, input, sidechain));
   std::vector<AutomationRow> rows;
-  if (!options.automation.empty())
-    EVENLANE_RETURN_IF_ERROR(ReadAutomationFile(options.automation, rows));
+  EVENLANE_RETURN_IF_ERROR(ReadAutomationFile(options.automation, rows));
   std::vector<uint8> stateIn;
-  if (!options.stateIn.empty())
-    EVENLANE_RETURN_IF_ERROR(ReadStateFile(options.stateIn, stateIn));
+  EVENLANE_RETURN_IF_ERROR(ReadStateFile(options.stateIn, stateIn));
   // The destinations are checked before any work is done.
   PendingFile audioFile;
   EVENLANE_RETURN_IF_ERROR(audioFile.Open(options.output));

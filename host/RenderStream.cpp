@@ -1,5 +1,7 @@
 #include "RenderStream.h"
 
+#include "BlockBuffer.h"
+
 #include "public.sdk/source/vst/hosting/parameterchanges.h"
 
 #include <algorithm>
@@ -7,41 +9,6 @@
 #include <vector>
 
 namespace evenlane::host {
-
-namespace {
-
-// The channels of one block, made once.
-class BlockBuffer {
-public:
-  BlockBuffer(int channels, int frames)
-      : mSamples(static_cast<size_t>(channels) * static_cast<size_t>(frames)), mChannels(static_cast<size_t>(channels)) {
-    for (size_t c = 0; c < mChannels.size(); ++c)
-      mChannels[c] = mSamples.data() + c * static_cast<size_t>(frames);
-  }
-
-  double* const* Channels() { return mChannels.data(); }
-  int NumChannels() const { return static_cast<int>(mChannels.size()); }
-  // Silence from frame from up to frame to.
-  void Silence(int from, int to) {
-    for (double* channel : mChannels)
-      std::fill(channel + from, channel + to, 0.0);
-  }
-
-private:
-  std::vector<double> mSamples;
-  std::vector<double*> mChannels;
-};
-
-// The next frames of a file, then silence once it has ended.
-Status ReadOrSilence(AudioReader& reader, BlockBuffer& block, int frames, int& got) {
-  got = 0;
-  if (!reader.AtEnd())
-    EVENLANE_RETURN_IF_ERROR(reader.Read(block.Channels(), frames, got));
-  block.Silence(got, frames);
-  return Status::Ok();
-}
-
-} // namespace
 
 Status StreamBlocks(PluginInstance& plugin, AutomationCursor& automation, const StreamSetup& setup,
                     ProgressBar& progress, StreamResult& result) {

@@ -54,6 +54,8 @@ Status OpenInputs(const std::string& inputPath, const std::string& sidechainPath
 }
 
 Status ReadAutomationFile(const std::string& path, std::vector<AutomationRow>& rows) {
+  if (path.empty())
+    return Status::Ok();
   std::string text;
   EVENLANE_RETURN_IF_ERROR(ReadSmallFile(path, "the automation file", kMaxAutomationBytes, text));
   std::istringstream in(text);
@@ -61,6 +63,8 @@ Status ReadAutomationFile(const std::string& path, std::vector<AutomationRow>& r
 }
 
 Status ReadStateFile(const std::string& path, std::vector<uint8>& state) {
+  if (path.empty())
+    return Status::Ok();
   std::string bytes;
   EVENLANE_RETURN_IF_ERROR(ReadSmallFile(path, "the state file", kMaxStateBytes, bytes));
   state.assign(bytes.begin(), bytes.end());

@@ -19,9 +19,9 @@ Status OpenAudio(const std::string& path, AudioReader& reader);
 // The input, and the side-chain (none when its path is empty) at the input's rate.
 Status OpenInputs(const std::string& inputPath, const std::string& sidechainPath, AudioReader& input,
                   AudioReader& sidechain);
-// The rows of an automation file, a regular file of bounded size.
+// The rows of an automation file, a regular file of bounded size; none for an empty path.
 Status ReadAutomationFile(const std::string& path, std::vector<AutomationRow>& rows);
-// The bytes of a state file, a regular file no larger than a state can be.
+// The bytes of a state file, a regular file no larger than a state can be; none for an empty path.
 Status ReadStateFile(const std::string& path, std::vector<Steinberg::uint8>& state);
 // The preset's index, by its name (exact, else ignoring case and blanks) or its number.
 Status FindPreset(const ProgramList& programs, const std::string& text, int& index);

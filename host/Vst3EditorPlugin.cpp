@@ -19,11 +19,9 @@ class Vst3EditorPlugin final : public EditorPlugin {
 public:
   Status Load(const EditorOptions& options, double sampleRate) {
     std::vector<AutomationRow> rows;
-    if (!options.automation.empty())
-      EVENLANE_RETURN_IF_ERROR(ReadAutomationFile(options.automation, rows));
+    EVENLANE_RETURN_IF_ERROR(ReadAutomationFile(options.automation, rows));
     std::vector<uint8> state;
-    if (!options.stateIn.empty())
-      EVENLANE_RETURN_IF_ERROR(ReadStateFile(options.stateIn, state));
+    EVENLANE_RETURN_IF_ERROR(ReadStateFile(options.stateIn, state));
     EVENLANE_RETURN_IF_ERROR(
         PluginModule::Load(options.module.empty() ? DefaultModulePath() : options.module, mModule));
     EVENLANE_RETURN_IF_ERROR(PluginInstance::Create(*mModule, mInstance));
