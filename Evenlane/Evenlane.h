@@ -119,13 +119,15 @@ protected:
   // 2 x 2200 + 1 samples of both detector sets.
   static constexpr int kMaxWindowHalf = 2200;
 
-  float mWindowBuf[2 * kMaxWindowHalf + 1][2];
-  int mWindowHalf;
+  // Every member has its value from construction on: a host may send a block of no frames (a flush
+  // of parameter changes) before it sets up processing, and that block publishes the meters.
+  float mWindowBuf[2 * kMaxWindowHalf + 1][2] = {};
+  int mWindowHalf = 0;
   int mWindowPos = 0;
-  int mWindowLength;
-  float mWindowInv;
-  float mBypassL, mBypassR, mDelayedL, mDelayedR;
-  double *mInL, *mInR, *mOutL, *mOutR, *mSCInL, *mSCInR;
+  int mWindowLength = 0;
+  float mWindowInv = 0.0f;
+  float mBypassL = 0.0f, mBypassR = 0.0f, mDelayedL = 0.0f, mDelayedR = 0.0f;
+  double *mInL = nullptr, *mInR = nullptr, *mOutL = nullptr, *mOutR = nullptr, *mSCInL = nullptr, *mSCInR = nullptr;
   RelaxedAtomic<float> mThreshScale1;
   RelaxedAtomic<float> mThresh1 = -15.0f;
   RelaxedAtomic<float> mRatioSlope1;
@@ -157,30 +159,32 @@ protected:
   // The framework's default rate until the first reset stores the host's: the
   // parameter replay at initialisation divides by it before then.
   RelaxedAtomic<float> mFs = static_cast<float>(iplug::DEFAULT_SAMPLE_RATE);
-  float mMainL, mMainR, mSCL, mSCR, mSCFiltL, mSCFiltR, mOutSampleL, mOutSampleR, mDet1;
+  float mMainL = 0.0f, mMainR = 0.0f, mSCL = 0.0f, mSCR = 0.0f, mSCFiltL = 0.0f, mSCFiltR = 0.0f;
+  float mOutSampleL = 0.0f, mOutSampleR = 0.0f, mDet1 = 0.0f;
   float mMean1 = 1e-14f;
   // Unity until the first frame: a block of no frames before any audio (a host flushing parameter
   // changes) leaves the meters at rest rather than at a cut without end.
   float mGain1 = 1.0f;
   RelaxedAtomic<float> mMeterGain1;
-  float mDet2;
+  float mDet2 = 0.0f;
   float mMean2 = 1e-14f;
   float mGain2 = 1.0f;
   RelaxedAtomic<float> mMeterGain2;
   float mLagGain1 = 1.0f, mLagGain2 = 1.0f;
   float mEnv1 = 1.0f, mEnv2 = 1.0f;
   RelaxedAtomic<float> mRelSlowCoef, mRelFastCoef;
-  float mEnvFallCoef, mEnvRiseCoef;
-  float mClipHoldL, mClipHoldR;
+  float mEnvFallCoef = 0.0f, mEnvRiseCoef = 0.0f;
+  // No clipping held: the clip meters rest.
+  float mClipHoldL = 0.0f, mClipHoldR = 0.0f;
   bool mOutput1Connected = true;
   RelaxedAtomic<bool> mPlugBypass = false, mExtSidechain = false, mThreshLink = false, mRatioLink = false,
                       mMaxGainLink = false, mMaxAttnLink = false;
-  bool mInput2Connected, mInput3Connected;
+  bool mInput2Connected = false, mInput3Connected = false;
   RelaxedAtomic<bool> mSCMon = false, mOCL = false, mDetectorRMS = false, mMeterScale = false;
   RelaxedAtomic<int> mMode = kModePeakLink;
   int mClipHoldCountL = 0, mClipHoldCountR = 0;
-  int mClipHoldTime;
-  int mRefreshCount, mRefreshInterval;
+  int mClipHoldTime = 0;
+  int mRefreshCount = 0, mRefreshInterval = 0;
   std::unique_ptr<HPLPFilter2> mSCFilter;
   std::unique_ptr<FIRDelayComp2> mBypassDelay, mLookaheadDelay;
   std::unique_ptr<Resampler> mOversampler;

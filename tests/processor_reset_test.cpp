@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 
 #include "dsp/FIRDelayComp2.h"
 #include "dsp/HPLPFilter2.h"
@@ -31,6 +33,16 @@ int DelayOf(FIRDelayComp2& delay)
       return r == -1.0f ? n : -1;
   }
   return -1;
+}
+
+// Memory that held other data: every byte set, so that a member the processor leaves without a
+// value reads as garbage (a float as NaN) rather than the zero of fresh memory. Out of line, so
+// that the filling is not dropped as a store before the object's life.
+[[gnu::noinline]] void* UsedStorage(size_t size)
+{
+  void* storage = ::operator new(size);
+  std::memset(storage, 0xFF, size);
+  return storage;
 }
 
 void Dirty(EvenlaneProbe& plug)
@@ -211,4 +223,24 @@ TEST(ProcessorReset, FreshProcessorHasNoMetersAndNoLayout)
   // An idle tick before any block changes nothing.
   plug.OnTimer();
   EXPECT_FALSE(plug.mMeterReady.load());
+}
+
+// A host may flush parameter changes with a block of no frames before it sets up processing:
+// the block publishes the meters at rest (no gain, no clipping), from members that already hold
+// their values.
+TEST(ProcessorReset, ABlockOfNoFramesBeforeAnySetUpLeavesTheMetersAtRest)
+{
+  static_assert(alignof(EvenlaneProbe) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "UsedStorage's alignment");
+  void* storage = UsedStorage(sizeof(EvenlaneProbe));
+  auto* plug = new (storage) EvenlaneProbe();
+  Steinberg::Vst::ProcessData noFrames;
+  EXPECT_EQ(plug->process(noFrames), Steinberg::kResultOk);
+  EXPECT_TRUE(plug->mMeterReady.load());
+  const float minusInf = -std::numeric_limits<float>::infinity();
+  EXPECT_EQ(plug->mMeterGain1, 0.0f);
+  EXPECT_EQ(plug->mMeterGain2, 0.0f);
+  EXPECT_EQ(plug->mMeterClipL, minusInf);
+  EXPECT_EQ(plug->mMeterClipR, minusInf);
+  plug->~EvenlaneProbe();
+  ::operator delete(storage);
 }
