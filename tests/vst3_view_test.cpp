@@ -72,6 +72,15 @@ public:
   Linux::TimerInterval timerMs = 0;
 };
 
+// The editor's probe, as a stand-in host asks the view for it.
+igraphics::IGraphicsProbe* ProbeOf(IPlugView* view)
+{
+  const FUID iid(igraphics::kIGraphicsProbeIID[0], igraphics::kIGraphicsProbeIID[1],
+                 igraphics::kIGraphicsProbeIID[2], igraphics::kIGraphicsProbeIID[3]);
+  void* obj = nullptr;
+  return view->queryInterface(iid, &obj) == kResultOk ? static_cast<igraphics::IGraphicsProbe*>(obj) : nullptr;
+}
+
 class ViewTest : public ::testing::Test
 {
 protected:
@@ -86,13 +95,7 @@ protected:
     if (mView)
       mView->release();
   }
-  igraphics::IGraphicsProbe* Probe()
-  {
-    const FUID iid(igraphics::kIGraphicsProbeIID[0], igraphics::kIGraphicsProbeIID[1],
-                   igraphics::kIGraphicsProbeIID[2], igraphics::kIGraphicsProbeIID[3]);
-    void* obj = nullptr;
-    return mView->queryInterface(iid, &obj) == kResultOk ? static_cast<igraphics::IGraphicsProbe*>(obj) : nullptr;
-  }
+  igraphics::IGraphicsProbe* Probe() { return ProbeOf(mView); }
 
   ResourceHome mHome;
   EvenlaneProbe mPlug;
@@ -187,6 +190,15 @@ TEST_F(ViewTest, ProbeDescribesTheOpenEditor)
   EXPECT_STRNE(error, "");
 }
 
+// One editor at a time: a second view waits until the host has released the first.
+TEST_F(ViewTest, OneViewAtATime)
+{
+  ASSERT_EQ(mPlug.createView(Vst::ViewType::kEditor), nullptr);
+  mView->release();
+  mView = mPlug.createView(Vst::ViewType::kEditor);
+  EXPECT_NE(mView, nullptr);
+}
+
 TEST_F(ViewTest, AttachedInAHostWindowRunsThroughTheHostsRunLoop)
 {
   Display* display = XOpenDisplay(nullptr);
@@ -231,4 +243,28 @@ TEST(ViewLifetime, AViewOutlivingItsPlugInAnswersNothing)
   EXPECT_EQ(view->getSize(&size), kResultFalse);
   EXPECT_EQ(view->attached(reinterpret_cast<void*>(1), kPlatformTypeX11EmbedWindowID), kResultFalse);
   EXPECT_EQ(view->release(), 0u);
+}
+
+// A host that asks for a second view before releasing the first, then releases the plug-in before
+// its views: no view, nor the probe taken from one, reaches into the plug-in once it is gone.
+TEST(ViewLifetime, NoViewNorItsProbeCallsIntoAGonePlugIn)
+{
+  ResourceHome home;
+  auto* pPlug = new EvenlaneProbe();
+  IPlugView* first = pPlug->createView(Vst::ViewType::kEditor);
+  ASSERT_NE(first, nullptr);
+  IPlugView* second = pPlug->createView(Vst::ViewType::kEditor);
+  EXPECT_EQ(second, nullptr);
+  igraphics::IGraphicsProbe* probe = ProbeOf(first);
+  ASSERT_NE(probe, nullptr);
+  delete pPlug;
+
+  ViewRect size;
+  EXPECT_EQ(first->getSize(&size), kResultFalse);
+  EXPECT_FALSE(probe->OpenHeadless());
+  EXPECT_EQ(probe->NControls(), 0);
+  probe->Idle();
+  if (second)
+    second->release();
+  EXPECT_EQ(first->release(), 0u);
 }

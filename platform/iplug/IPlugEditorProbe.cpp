@@ -46,22 +46,30 @@ void CopyRect(float rect[4], const IRECT& r)
 
 bool IPlugEditorProbe::OpenHeadless()
 {
-  if (!mPlug.OpenHeadless())
+  if (!mPlug || !mPlug->OpenHeadless())
     return false;
-  mPlug.GetUI()->Draw();
+  UI()->Draw();
   return true;
+}
+
+void IPlugEditorProbe::SetScreenScale(float scale)
+{
+  if (mPlug)
+    mPlug->SetScreenScale(scale);
 }
 
 void IPlugEditorProbe::Idle()
 {
-  mPlug.OnTimer();
-  if (IGraphics* pGraphics = mPlug.GetUI())
+  if (!mPlug)
+    return;
+  mPlug->OnTimer();
+  if (IGraphics* pGraphics = UI())
     pGraphics->Draw();
 }
 
 bool IPlugEditorProbe::WritePNG(const char* path, char* error, int errorSize)
 {
-  IGraphics* pGraphics = mPlug.GetUI();
+  IGraphics* pGraphics = UI();
   std::string message = "the editor is not open";
   const bool ok = pGraphics && path && pGraphics->WritePNG(path, message);
   if (!ok && error && errorSize > 0)
@@ -69,23 +77,23 @@ bool IPlugEditorProbe::WritePNG(const char* path, char* error, int errorSize)
   return ok;
 }
 
-int IPlugEditorProbe::Width() { return mPlug.GetUI() ? mPlug.GetUI()->Width() : 0; }
+int IPlugEditorProbe::Width() { return UI() ? UI()->Width() : 0; }
 
-int IPlugEditorProbe::Height() { return mPlug.GetUI() ? mPlug.GetUI()->Height() : 0; }
+int IPlugEditorProbe::Height() { return UI() ? UI()->Height() : 0; }
 
-float IPlugEditorProbe::PixelsPerPoint() { return mPlug.GetUI() ? mPlug.GetUI()->GetTotalScale() : 0.0f; }
+float IPlugEditorProbe::PixelsPerPoint() { return UI() ? UI()->GetTotalScale() : 0.0f; }
 
 void IPlugEditorProbe::GetResizerRect(float rect[4])
 {
-  const ICornerResizerControl* pResizer = mPlug.GetUI() ? mPlug.GetUI()->GetCornerResizer() : nullptr;
+  const ICornerResizerControl* pResizer = UI() ? UI()->GetCornerResizer() : nullptr;
   CopyRect(rect, pResizer ? pResizer->GetRECT() : IRECT());
 }
 
-int IPlugEditorProbe::NControls() { return mPlug.GetUI() ? mPlug.GetUI()->NControls() : 0; }
+int IPlugEditorProbe::NControls() { return UI() ? UI()->NControls() : 0; }
 
 bool IPlugEditorProbe::GetControlInfo(int idx, IControlInfo& info)
 {
-  IGraphics* pGraphics = mPlug.GetUI();
+  IGraphics* pGraphics = UI();
   IControl* pControl = pGraphics ? pGraphics->GetControl(idx) : nullptr;
   if (!pControl)
     return false;

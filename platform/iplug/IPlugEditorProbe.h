@@ -10,10 +10,13 @@ namespace iplug
 class IPlugEditorProbe final : public igraphics::IGraphicsProbe
 {
 public:
-  explicit IPlugEditorProbe(IPlugAPIBase& plug) : mPlug(plug) {}
+  explicit IPlugEditorProbe(IPlugAPIBase& plug) : mPlug(&plug) {}
+
+  // The plug-in is going before the probe's owner: the probe answers nothing more.
+  void PlugGone() { mPlug = nullptr; }
 
   bool OpenHeadless() override;
-  void SetScreenScale(float scale) override { mPlug.SetScreenScale(scale); }
+  void SetScreenScale(float scale) override;
   void Idle() override;
   bool WritePNG(const char* path, char* error, int errorSize) override;
   int Width() override;
@@ -24,7 +27,10 @@ public:
   bool GetControlInfo(int idx, igraphics::IControlInfo& info) override;
 
 private:
-  IPlugAPIBase& mPlug;
+  // The open editor's context, or null.
+  igraphics::IGraphics* UI() const { return mPlug ? mPlug->GetUI() : nullptr; }
+
+  IPlugAPIBase* mPlug;
 };
 
 } // namespace iplug

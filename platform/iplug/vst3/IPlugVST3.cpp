@@ -247,7 +247,9 @@ IPlugVST3::~IPlugVST3()
 
 IPlugView* PLUGIN_API IPlugVST3::createView(FIDString name)
 {
-  if (!name || std::strcmp(name, ViewType::kEditor) != 0 || !HasUI())
+  // One editor at a time: a second view while the host holds the first would share its editor
+  // and be forgotten by the plug-in, so it would never hear that the plug-in is gone.
+  if (!name || std::strcmp(name, ViewType::kEditor) != 0 || !HasUI() || mView)
     return nullptr;
   mView = new IPlugVST3View(*this);
   return mView;

@@ -71,7 +71,7 @@ public:
   Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID id,
                                                    Steinberg::Vst::ParamValue value) override;
   Steinberg::tresult PLUGIN_API setComponentHandler(Steinberg::Vst::IComponentHandler* handler) override;
-  // A new view of the editor ("editor"), which the host owns.
+  // A new view of the editor ("editor"), which the host owns; none while the host holds one.
   Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
 
   // IUnitInfo
@@ -98,7 +98,7 @@ public:
 
 private:
   Steinberg::Vst::IComponentHandler* mComponentHandler = nullptr;
-  IPlugVST3View* mView = nullptr; // the last view made and not yet destroyed
+  IPlugVST3View* mView = nullptr; // the view the host holds, if any
   std::atomic<bool> mActive{false}; // set by the host's set-up thread, read by its user-interface thread
 };
 

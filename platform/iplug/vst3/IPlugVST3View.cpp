@@ -183,6 +183,7 @@ void IPlugVST3View::PlugGone()
 {
   removed();
   mPlug = nullptr;
+  mProbe.PlugGone();
 }
 
 bool IPlugVST3View::ResizeFromEditor(int width, int height)
