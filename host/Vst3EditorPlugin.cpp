@@ -6,6 +6,7 @@
 #include "PluginModule.h"
 #include "Session.h"
 
+#include "IPlugVST3ProbeSource.h"
 #include "pluginterfaces/gui/iplugview.h"
 #include "public.sdk/source/vst/hosting/parameterchanges.h"
 
@@ -62,13 +63,10 @@ public:
     return mInstance->Process(nullptr, nullptr, nullptr, 0, mChanges.get());
   }
 
+  // The probe lives as long as the view, which the host holds.
   iplug::igraphics::IGraphicsProbe* Probe() override {
-    const FUID iid(iplug::igraphics::kIGraphicsProbeIID[0], iplug::igraphics::kIGraphicsProbeIID[1],
-                   iplug::igraphics::kIGraphicsProbeIID[2], iplug::igraphics::kIGraphicsProbeIID[3]);
-    void* probe = nullptr;
-    return mView->queryInterface(iid, &probe) == kResultOk
-               ? static_cast<iplug::igraphics::IGraphicsProbe*>(probe)
-               : nullptr;
+    FUnknownPtr<iplug::IPlugVST3ProbeSource> source(mView);
+    return source ? source->getProbe() : nullptr;
   }
 
   Status EditorSize(float screenScale, int& width, int& height) override {

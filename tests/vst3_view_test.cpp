@@ -7,6 +7,7 @@
 
 #include "IGraphics.h"
 #include "IGraphicsProbe.h"
+#include "IPlugVST3ProbeSource.h"
 #include "editor_test_util.h"
 
 // Last: Xlib's macros would clash with the names above.
@@ -75,10 +76,8 @@ public:
 // The editor's probe, as a stand-in host asks the view for it.
 igraphics::IGraphicsProbe* ProbeOf(IPlugView* view)
 {
-  const FUID iid(igraphics::kIGraphicsProbeIID[0], igraphics::kIGraphicsProbeIID[1],
-                 igraphics::kIGraphicsProbeIID[2], igraphics::kIGraphicsProbeIID[3]);
-  void* obj = nullptr;
-  return view->queryInterface(iid, &obj) == kResultOk ? static_cast<igraphics::IGraphicsProbe*>(obj) : nullptr;
+  FUnknownPtr<iplug::IPlugVST3ProbeSource> source(view);
+  return source ? source->getProbe() : nullptr;
 }
 
 class ViewTest : public ::testing::Test
@@ -188,6 +187,30 @@ TEST_F(ViewTest, ProbeDescribesTheOpenEditor)
   cairo_surface_destroy(png);
   EXPECT_FALSE(probe->WritePNG("/nonexistent/folder/editor.png", error, sizeof(error)));
   EXPECT_STRNE(error, "");
+}
+
+// What a host holds of the view it queried, through its smart pointers: every answer is an
+// FUnknown of the view, counted with it.
+TEST_F(ViewTest, EveryInterfaceItHandsOutIsCountedWithTheView)
+{
+  const FUID probeIID(igraphics::kIGraphicsProbeIID[0], igraphics::kIGraphicsProbeIID[1],
+                      igraphics::kIGraphicsProbeIID[2], igraphics::kIGraphicsProbeIID[3]);
+  const FUID iids[] = {FUnknown::iid,           IPlugView::iid,           IPlugViewContentScaleSupport::iid,
+                       Linux::IEventHandler::iid, Linux::ITimerHandler::iid, probeIID};
+  for (const FUID& iid : iids)
+  {
+    SCOPED_TRACE(&iid - iids);
+    void* obj = nullptr;
+    ASSERT_EQ(mView->queryInterface(iid, &obj), kResultOk);
+    ASSERT_EQ(mView->addRef(), 3u) << "the answer holds a reference";
+    mView->release();
+    auto* unknown = static_cast<FUnknown*>(obj);
+    void* view = nullptr;
+    ASSERT_EQ(unknown->queryInterface(IPlugView::iid, &view), kResultOk);
+    EXPECT_EQ(view, static_cast<void*>(mView)) << "the answer is the view's";
+    EXPECT_EQ(static_cast<FUnknown*>(view)->release(), 2u);
+    EXPECT_EQ(unknown->release(), 1u);
+  }
 }
 
 // One editor at a time: a second view waits until the host has released the first.

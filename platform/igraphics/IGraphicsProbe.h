@@ -2,7 +2,8 @@
 // What a stand-in host may ask of a plug-in's editor beyond what a real host does, so that pictures
 // and control dumps can be made without a display: open it headless, run one tick of its timers,
 // write its picture, and describe each control as it is now. The format's view object answers
-// for it (queried with kIGraphicsProbeIID); plain data crosses the module boundary only.
+// for it: the VST3 view through its interface IPlugVST3ProbeSource (kIGraphicsProbeIID), the AAX
+// GUI object when queried with kIGraphicsProbeACFID. Plain data crosses the module boundary only.
 
 #include <cstdint>
 
@@ -11,9 +12,9 @@ namespace iplug
 namespace igraphics
 {
 
-// What a view object is queried with for the probe: the four words of a VST3 interface ID,
-// and the four-character code of an AAX (ACF) interface.
-constexpr uint32_t kIGraphicsProbeIID[4] = {0x45564E4C, 0x50524F42, 0x45000000, 0x00000001}; // "EVNLPROBE"
+// What a view object is queried with for the probe: the four words of the VST3 interface ID of
+// the view's probe source, and the four-character code of an AAX (ACF) interface.
+constexpr uint32_t kIGraphicsProbeIID[4] = {0x45564E4C, 0x50524F42, 0x45000000, 0x00000002}; // "EVNLPROBE"
 constexpr uint32_t kIGraphicsProbeACFID = 0x49477072; // 'IGpr'
 
 struct IControlInfo

@@ -13,9 +13,6 @@ namespace
 {
 // How often the run loop ticks the editor: its idle timer and its frames are paced within.
 constexpr Linux::TimerInterval kTickMs = 10;
-
-const FUID kProbeIID(igraphics::kIGraphicsProbeIID[0], igraphics::kIGraphicsProbeIID[1],
-                         igraphics::kIGraphicsProbeIID[2], igraphics::kIGraphicsProbeIID[3]);
 } // namespace
 
 IPlugVST3View::IPlugVST3View(IPlugVST3& plug)
@@ -36,11 +33,6 @@ tresult PLUGIN_API IPlugVST3View::queryInterface(const TUID interfaceId, void** 
 {
   if (!FUnknownPrivate::queryArgumentsValid(interfaceId, obj))
     return kInvalidArgument;
-  if (FUnknownPrivate::iidEqual(interfaceId, kProbeIID) && mPlug)
-  {
-    *obj = static_cast<igraphics::IGraphicsProbe*>(&mProbe);
-    return kResultOk;
-  }
   if (FUnknownPrivate::iidEqual(interfaceId, FUnknown::iid) || FUnknownPrivate::iidEqual(interfaceId, IPlugView::iid))
     *obj = static_cast<IPlugView*>(this);
   else if (FUnknownPrivate::iidEqual(interfaceId, IPlugViewContentScaleSupport::iid))
@@ -49,6 +41,8 @@ tresult PLUGIN_API IPlugVST3View::queryInterface(const TUID interfaceId, void** 
     *obj = static_cast<Linux::IEventHandler*>(this);
   else if (FUnknownPrivate::iidEqual(interfaceId, Linux::ITimerHandler::iid))
     *obj = static_cast<Linux::ITimerHandler*>(this);
+  else if (FUnknownPrivate::iidEqual(interfaceId, IPlugVST3ProbeSource::iid))
+    *obj = static_cast<IPlugVST3ProbeSource*>(this);
   else
     return kNoInterface;
   addRef();
@@ -178,6 +172,8 @@ void PLUGIN_API IPlugVST3View::onTimer()
   if (mPlug)
     mPlug->OnUITick();
 }
+
+igraphics::IGraphicsProbe* PLUGIN_API IPlugVST3View::getProbe() { return mPlug ? &mProbe : nullptr; }
 
 void IPlugVST3View::PlugGone()
 {

@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "IPlugEditorProbe.h"
+#include "IPlugVST3ProbeSource.h"
 #include "pluginterfaces/gui/iplugview.h"
 
 namespace iplug
@@ -16,15 +17,15 @@ class IPlugVST3;
 class IPlugVST3View final : public Steinberg::IPlugView,
                             public Steinberg::IPlugViewContentScaleSupport,
                             public Steinberg::Linux::IEventHandler,
-                            public Steinberg::Linux::ITimerHandler
+                            public Steinberg::Linux::ITimerHandler,
+                            public IPlugVST3ProbeSource
 {
 public:
   explicit IPlugVST3View(IPlugVST3& plug);
   IPlugVST3View(const IPlugVST3View&) = delete;
   IPlugVST3View& operator=(const IPlugVST3View&) = delete;
 
-  // One reference count for the four interfaces; the probe is answered without one (it
-  // lives as long as the view).
+  // One reference count for the five interfaces.
   Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID interfaceId, void** obj) override;
   Steinberg::uint32 PLUGIN_API addRef() override { return ++mRefCount; }
   Steinberg::uint32 PLUGIN_API release() override;
@@ -53,6 +54,8 @@ public:
 
   void PLUGIN_API onFDIsSet(Steinberg::Linux::FileDescriptor fd) override;
   void PLUGIN_API onTimer() override;
+
+  igraphics::IGraphicsProbe* PLUGIN_API getProbe() override;
 
   // The editor asks the host for a new size in pixels; true when the host took it.
   bool ResizeFromEditor(int width, int height);
