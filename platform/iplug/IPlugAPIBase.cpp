@@ -44,6 +44,8 @@ void IPlugAPIBase::OnTimer()
       IPluginBase::SendParameterValueFromDelegate(i, value, true);
     }
   }
+  if (mParamValuesChanged.exchange(false, std::memory_order_acquire))
+    InformHostOfParamValuesChanged();
   OnIdle();
 }
 
@@ -98,13 +100,17 @@ void IPlugAPIBase::OnParamReset(EParamSource source)
   if (OnUIThread())
   {
     IPluginBase::OnParamReset(source);
-    return;
   }
-  for (int i = 0; i < NParams(); ++i)
+  else
   {
-    OnParamChange(i, source);
-    DeferToUI(i, GetParam(i)->GetNormalized());
+    for (int i = 0; i < NParams(); ++i)
+    {
+      OnParamChange(i, source);
+      DeferToUI(i, GetParam(i)->GetNormalized());
+    }
   }
+  if (source == kPresetRecall)
+    mParamValuesChanged.store(true, std::memory_order_release);
 }
 
 void IPlugAPIBase::DeferToUI(int paramIdx, double normalizedValue)

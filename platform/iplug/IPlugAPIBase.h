@@ -52,6 +52,11 @@ public:
   void SetParameterValue(int paramIdx, double normalizedValue);
   // Tells the host that the plug-in changed a parameter; the format overrides it.
   virtual void InformHostOfParamChange(int paramIdx, double normalizedValue);
+  // Tells the host that the plug-in set all its values itself (a preset, a state), so that the host
+  // reads them again; the format overrides it. The idle timer calls it, on the user-interface
+  // thread, once the values are in place: a host may hold its own locks while it asks for a
+  // preset or a state, and its audio thread may be the one that recalls it.
+  virtual void InformHostOfParamValuesChanged() {}
   // Tell the host that a gesture on a parameter begins and ends; the format overrides them.
   virtual void BeginInformHostOfParamChange(int) {}
   virtual void EndInformHostOfParamChange(int) {}
@@ -94,6 +99,9 @@ private:
   std::thread::id mUIThread;
   std::chrono::steady_clock::time_point mLastIdle;
   std::unique_ptr<PendingPush[]> mPendingPushes;
+  // Set on any thread when a preset recall or a state restore has set the values; cleared by the
+  // idle timer as it tells the host.
+  std::atomic<bool> mParamValuesChanged{false};
 };
 
 } // namespace iplug

@@ -103,9 +103,13 @@ bool IPluginBase::RestorePreset(int idx)
     return true;
   }
 
+  // The index first: the host, told of the new values, reads it with them.
+  const int previousIdx = mCurrentPresetIdx.exchange(idx, std::memory_order_relaxed);
   if (UnserializeState(preset.mChunk, 0) <= 0)
+  {
+    mCurrentPresetIdx.store(previousIdx, std::memory_order_relaxed);
     return false;
-  mCurrentPresetIdx.store(idx, std::memory_order_relaxed);
+  }
   OnRestoreState();
   return true;
 }

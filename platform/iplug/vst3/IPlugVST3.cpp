@@ -231,6 +231,12 @@ void IPlugVST3::EndInformHostOfParamChange(int paramIdx)
     mComponentHandler->endEdit(static_cast<ParamID>(paramIdx));
 }
 
+void IPlugVST3::InformHostOfParamValuesChanged()
+{
+  if (mComponentHandler)
+    mComponentHandler->restartComponent(kParamValuesChanged);
+}
+
 void IPlugVST3::SetLatency(int samples)
 {
   const bool changed = samples != GetLatency();

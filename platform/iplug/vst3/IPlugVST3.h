@@ -89,6 +89,8 @@ public:
   void BeginInformHostOfParamChange(int paramIdx) override;
   void InformHostOfParamChange(int paramIdx, double normalizedValue) override;
   void EndInformHostOfParamChange(int paramIdx) override;
+  // restartComponent(kParamValuesChanged): the host reads every value again.
+  void InformHostOfParamValuesChanged() override;
   // The host is asked to read the new latency.
   void SetLatency(int samples) override;
   // The editor asks for a new size: the view the host holds passes it on.

@@ -104,10 +104,11 @@ bool IPlugVST3ProcessorBase::SetupProcessing(double sampleRate, int maxBlockSize
   return true;
 }
 
-void IPlugVST3ProcessorBase::ApplyParameterChanges(IParameterChanges* changes)
+bool IPlugVST3ProcessorBase::ApplyParameterChanges(IParameterChanges* changes)
 {
+  bool recalled = false;
   if (!changes)
-    return;
+    return recalled;
   for (int32 i = 0; i < changes->getParameterCount(); ++i)
   {
     IParamValueQueue* queue = changes->getParameterData(i);
@@ -127,9 +128,10 @@ void IPlugVST3ProcessorBase::ApplyParameterChanges(IParameterChanges* changes)
     }
     else if (id == kPresetParam)
     {
-      mPlug.RestorePreset(PresetIndexFromNormalized(value, mPlug.NPresets()));
+      recalled = mPlug.RestorePreset(PresetIndexFromNormalized(value, mPlug.NPresets())) || recalled;
     }
   }
+  return recalled;
 }
 
 sample* IPlugVST3ProcessorBase::InputLine(const ProcessData& data, int c)
@@ -157,9 +159,15 @@ bool IPlugVST3ProcessorBase::ProcessVST3(ProcessData& data)
   mOutputChanges = data.outputParameterChanges;
   mProcessThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
   const int pendingPreset = mPendingPreset.exchange(-1, std::memory_order_acquire);
-  if (pendingPreset >= 0)
-    mPlug.RestorePreset(pendingPreset);
-  ApplyParameterChanges(data.inputParameterChanges);
+  bool recalled = pendingPreset >= 0 && mPlug.RestorePreset(pendingPreset);
+  recalled = ApplyParameterChanges(data.inputParameterChanges) || recalled;
+  // A preset recalled here reaches the host at once in the block's output changes, with the
+  // block's own changes applied: a host that serves the plug-in no idle timer learns it too.
+  if (recalled)
+  {
+    for (int i = 0; i < mPlug.NParams(); ++i)
+      mPlug.InformHostOfParamChange(i, mPlug.GetParam(i)->GetNormalized());
+  }
 
   for (int c = 0; c < MaxNChannels(ERoute::kInput); ++c)
     mInputPtrs[c] = InputLine(data, c);

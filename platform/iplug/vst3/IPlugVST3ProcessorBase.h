@@ -56,7 +56,8 @@ public:
 private:
   // The configuration with exactly these channel counts, or null.
   const IOConfig* FindIOConfig(int nMainIn, int nSidechainIn, int nOut) const;
-  void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
+  // True when the changes held a program change that recalled a preset.
+  bool ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
   void UpdateConnections();
   // The line ProcessBlock reads for input channel c; 32-bit input is converted into it.
   sample* InputLine(const Steinberg::Vst::ProcessData& data, int c);
