@@ -9,7 +9,9 @@
 #    for bit.
 # 4. Saved and reloaded, the session bounces the same audio again (the state restored through
 #    the host).
-# 5. Ardour's own program, on a virtual display of its own, opens Evenlane's editor in a window
+# 5. Two factory presets recalled through Ardour's own preset call: Ardour then holds every one of
+#    the 25 parameters at the value the plug-in gives it in that preset.
+# 6. Ardour's own program, on a virtual display of its own, opens Evenlane's editor in a window
 #    of its own: titled with the track, plug-in and vendor, holding the editor's window (made by
 #    the plug-in's own X connection) at its size, which shows exactly what evenlane-host's editor
 #    draws at the defaults and answers the mouse wheel (X events and redraws served through
@@ -165,7 +167,41 @@ if ardour_lua "bouncing with $preset and control $control=$value" bounce "$sessi
   fi
 fi
 
-# 5. The editor in Ardour's window.
+# 5. Presets recalled through Ardour: what Ardour holds against the plug-in's own values, which
+# evenlane-host's state of each preset gives (a header, then the 25 values as doubles). Ardour
+# keeps a normalised value in single precision, so a value agrees within 1e-4 of its unit.
+check_presets() {
+  local names=(LeadVox MSMaster) name session=$work/presets
+  cp -r "$recorded" "$session"
+  ardour_lua "recalling ${names[*]} through Ardour's preset call" presets "$session" "${names[@]}" || return
+  for name in "${names[@]}"; do
+    local state=$work/$name.state held expected
+    if ! "$host" render "$take" "$work/$name.wav" --preset "$name" --state-out "$state" > "$work/render.log" 2>&1; then
+      fail "evenlane-host render --preset $name: $(tail -1 "$work/render.log")"
+      continue
+    fi
+    expected=$(od -A n -v -t f8 -j 20 "$state" | tr -s ' \n' ' ')
+    held=$(sed -n "s/^values $name //p" "$work/ardour.txt")
+    local result
+    if result=$(awk -v held="$held" -v expected="$expected" 'BEGIN {
+          n = split(held, h, " "); m = split(expected, e, " ")
+          if (n != 25 || m != 25) { print "Ardour gave " n " values and the plug-in " m; exit 1 }
+          bad = ""
+          for (i = 1; i <= 25; i++) {
+            d = h[i] - e[i]; if (d < 0) d = -d
+            if (d > 1e-4) bad = bad sprintf(" parameter %d: Ardour %s, the preset %s;", i - 1, h[i], e[i])
+          }
+          if (bad != "") { print bad; exit 1 }
+        }'); then
+      pass "after Ardour recalls $name it holds all 25 parameters at the preset's values"
+    else
+      fail "after Ardour recalls $name:$result"
+    fi
+  done
+}
+check_presets
+
+# 6. The editor in Ardour's window.
 editor_title="Processed: Evenlane (by Quillfern) [VST3]" # Ardour's title: track: name (by vendor) [format]
 editor_size=972x223                                        # the editor's pixels at scale 1
 

@@ -9,6 +9,9 @@
 --                     Evenlane on Processed with a factory preset and one control (by index, in
 --                     its own units) set; the take bounced through it; the session saved
 --   rebounce DIR      the saved session loaded as it is and the take bounced through it again
+--   presets DIR NAME...
+--                     Evenlane on Processed; each factory preset recalled in turn through Ardour's
+--                     preset call, then "values NAME V0 ... V24": every parameter as Ardour shows it
 --   editor DIR        Evenlane at its defaults on Processed (kept when a run tried again finds it
 --                     there), the session saved, and "ids: ROUTE PROCESSOR" printed: the IDs of
 --                     Processed and of its Evenlane, which name the plug-in's window in Ardour
@@ -114,6 +117,25 @@ local function set_up(processor, preset, setting)
   end
 end
 
+-- Each preset through Ardour's own preset call, then every parameter's value as Ardour holds it
+-- (what its generic editor, automation lanes and saved session show).
+local kParams = 25
+local function recall_presets(processor, names)
+  local plugin = processor:to_insert():plugin(0)
+  for _, name in ipairs(names) do
+    local record = plugin:preset_by_label(name)
+    if not record then fail("Evenlane offers no preset '" .. name .. "'") end
+    if not plugin:load_preset(record) then fail("the preset '" .. name .. "' did not load") end
+    -- The plug-in takes the preset on the process thread; Ardour hears of its values after it.
+    ARDOUR.LuaAPI.usleep(300000)
+    local values = {}
+    for index = 0, kParams - 1 do
+      values[#values + 1] = string.format("%.9g", ARDOUR.LuaAPI.get_processor_param(processor, index, true))
+    end
+    print("values " .. name .. " " .. table.concat(values, " "))
+  end
+end
+
 local function export(out)
   local e = Session:simple_export()
   e:set_folder(out)
@@ -150,6 +172,8 @@ else
     ARDOUR.LuaAPI.usleep(200000)
     bounce(route)
     Session:save_state("", false, false, false, false, false)
+  elseif command == "presets" then
+    recall_presets(insert_evenlane(route), { table.unpack(arg, 3) })
   elseif command == "rebounce" then
     bounce(route)
   elseif command == "editor" then
