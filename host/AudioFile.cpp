@@ -120,6 +120,12 @@ int64_t FramesInHeader(SNDFILE* file, const SF_INFO& info) {
 } // namespace
 
 Status AudioReader::Open(const std::string& path) {
+  // Opened again, it reads the new file from its start: nothing of what it read before is left.
+  mFile.reset();
+  mFramesRead = 0;
+  mAtEnd = false;
+  mChunkFrames = 0;
+  mChunkPos = 0;
   mPath = path;
   const std::string what = "cannot read '" + path + "': ";
   EVENLANE_RETURN_IF_ERROR(OpenRegularFile(path, "", mFd));

@@ -21,7 +21,7 @@ using SndfilePtr = std::unique_ptr<SNDFILE, SndfileCloser>;
 
 class AudioReader {
 public:
-  // Opens a regular file in one of the supported formats.
+  // Opens a regular file in one of the supported formats, to be read from its start.
   Status Open(const std::string& path);
 
   const std::string& Path() const { return mPath; }

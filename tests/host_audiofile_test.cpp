@@ -44,8 +44,8 @@ void WriteWithSndfile(const std::string& path, int format, const Audio& audio) {
 }
 
 // The whole file through a reader, blockFrames at a time.
-Status ReadInBlocks(const std::string& path, int blockFrames, Audio& audio, int64_t* headerFrames = nullptr) {
-  AudioReader reader;
+Status ReadInBlocks(AudioReader& reader, const std::string& path, int blockFrames, Audio& audio,
+                    int64_t* headerFrames = nullptr) {
   EVENLANE_RETURN_IF_ERROR(reader.Open(path));
   audio.rate = reader.SampleRate();
   audio.channels.assign(static_cast<size_t>(reader.NumChannels()), {});
@@ -62,6 +62,11 @@ Status ReadInBlocks(const std::string& path, int blockFrames, Audio& audio, int6
       audio.channels[c].insert(audio.channels[c].end(), block[c].begin(), block[c].begin() + got);
   }
   return Status::Ok();
+}
+
+Status ReadInBlocks(const std::string& path, int blockFrames, Audio& audio, int64_t* headerFrames = nullptr) {
+  AudioReader reader;
+  return ReadInBlocks(reader, path, blockFrames, audio, headerFrames);
 }
 
 // Overwrites bytes of a file at the offset where marker starts, plus skip.
@@ -118,6 +123,35 @@ TEST(AudioFileTest, ReadsEveryFormatExactlyInBlocksOfAnySize) {
       EXPECT_EQ(headerFrames, 9000);
       EXPECT_EQ(read.channels, audio.channels);
     }
+  }
+}
+
+TEST(AudioFileTest, AReaderOpenedAgainReadsFromTheStart) {
+  // The editor's play goes round its input by opening it again.
+  TempDir dir;
+  const Audio stereo = Ramp(2, 3000, 48000);
+  const Audio mono = Ramp(1, 700, 44100);
+  WriteWithSndfile(dir.File("stereo.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, stereo);
+  WriteWithSndfile(dir.File("mono.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, mono);
+  AudioReader reader;
+  // Opened again in the middle of the file, too.
+  std::vector<double> left(100);
+  std::vector<double> right(100);
+  double* const firstFrames[] = {left.data(), right.data()};
+  int got = 0;
+  ASSERT_TRUE(reader.Open(dir.File("stereo.wav")).IsOk());
+  ASSERT_TRUE(reader.Read(firstFrames, 100, got).IsOk());
+  const struct {
+    const char* name;
+    const Audio& audio;
+  } rounds[] = {{"stereo.wav", stereo}, {"stereo.wav", stereo}, {"mono.flac", mono}, {"stereo.wav", stereo}};
+  for (const auto& round : rounds) {
+    SCOPED_TRACE(round.name);
+    Audio read;
+    const Status s = ReadInBlocks(reader, dir.File(round.name), 512, read);
+    ASSERT_TRUE(s.IsOk()) << s.Message();
+    EXPECT_EQ(read.rate, round.audio.rate);
+    EXPECT_EQ(read.channels, round.audio.channels);
   }
 }
 
