@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <regex>
 #include <thread>
 
@@ -146,49 +147,90 @@ TEST(HostEditor, ErrorsAreOneLineAndLeaveNoFile) {
   EXPECT_EQ(dir.Names().size(), 2u) << "no temporary file is left";
 }
 
-TEST(HostEditor, WindowOnTheDisplayUntilTheProgramIsStopped) {
-  Display* display = XOpenDisplay(nullptr);
-  if (!display)
-    GTEST_SKIP() << "no X display: this test needs one (make test runs the tests under Xvfb)";
-  TempDir dir;
-  WriteSilenceThenTone(dir.File("in.wav"));
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    execl(EVENLANE_HOST, EVENLANE_HOST, "editor", "--preset", "LeadVox", "--play", dir.File("in.wav").c_str(),
-          static_cast<char*>(nullptr));
-    _exit(127);
+// The editor command in a window on the X display, the input playing meanwhile.
+class HostEditorWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    mDisplay = XOpenDisplay(nullptr);
+    if (!mDisplay)
+      GTEST_SKIP() << "no X display: this test needs one (make test runs the tests under Xvfb)";
   }
-  // The host's window, titled as the plug-in, holds the editor at its size.
-  Window found = 0;
-  for (int attempt = 0; attempt < 100 && !found; ++attempt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  void TearDown() override {
+    // A host the test did not see to its end is stopped.
+    for (pid_t pid : mStarted) {
+      if (waitpid(pid, nullptr, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+    if (mDisplay)
+      XCloseDisplay(mDisplay);
+  }
+
+  pid_t Start(const std::vector<std::string>& args) {
+    mStarted.push_back(StartHost(mDir, args));
+    return mStarted.back();
+  }
+
+  // Generous: a loaded machine takes long to start the host and open the editor, never this long.
+  static constexpr std::chrono::seconds kDeadline{60};
+
+  // Asks until the answer is yes or the deadline has passed; the last answer.
+  static bool WaitFor(const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + kDeadline;
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() >= end)
+        return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+  }
+
+  std::vector<Window> Children(Window window) const {
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned int n = 0;
-    XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &n);
-    for (unsigned int i = 0; i < n && !found; ++i) {
-      char* name = nullptr;
-      if (XFetchName(display, children[i], &name) && name && std::string(name) == "Evenlane")
-        found = children[i];
-      if (name)
-        XFree(name);
-    }
+    std::vector<Window> list;
+    if (XQueryTree(mDisplay, window, &root, &parent, &children, &n) && children)
+      list.assign(children, children + n);
     if (children)
       XFree(children);
+    return list;
   }
-  ASSERT_NE(found, 0u) << "no window named Evenlane appeared";
+
+  // The host's window, titled as the plug-in, once the editor has opened in it; 0 if it does not.
+  Window EditorWindow() const {
+    Window found = 0;
+    WaitFor([&] {
+      for (Window window : Children(DefaultRootWindow(mDisplay))) {
+        char* name = nullptr;
+        if (XFetchName(mDisplay, window, &name) && name && std::string(name) == "Evenlane")
+          found = window;
+        if (name)
+          XFree(name);
+      }
+      return found && !Children(found).empty();
+    });
+    return found;
+  }
+
+  Display* mDisplay = nullptr;
+  TempDir mDir;
+  std::vector<pid_t> mStarted;
+};
+
+TEST_F(HostEditorWindow, ShowsTheEditorUntilTheProgramIsStopped) {
+  WriteSilenceThenTone(mDir.File("in.wav"));
+  const pid_t pid = Start({"editor", "--preset", "LeadVox", "--play", mDir.File("in.wav")});
+  // The host's window holds the editor at its size.
+  const Window window = EditorWindow();
+  ASSERT_NE(window, 0u) << "no window named Evenlane with the editor in it appeared";
   XWindowAttributes attributes = {};
-  XGetWindowAttributes(display, found, &attributes);
+  XGetWindowAttributes(mDisplay, window, &attributes);
   EXPECT_EQ(attributes.width, 972);
   EXPECT_EQ(attributes.height, 223);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   kill(pid, SIGTERM);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a stop by signal closes cleanly";
-  XCloseDisplay(display);
+  const HostRun run = FinishHost(mDir, pid, kDeadline);
+  EXPECT_EQ(run.exitCode, 0) << "a stop by signal closes cleanly: " << run.err;
 }

@@ -8,9 +8,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -78,9 +80,10 @@ inline bool FileExists(const std::string& path) {
 
 #ifdef EVENLANE_HOST
 struct HostRun {
-  int exitCode = -1;
+  int exitCode = -1; // -1 when killed by a signal, or still running at the deadline
   std::string out;
   std::string err;
+  double cpuSeconds = 0.0; // user and system time of the whole run
 };
 
 struct RunOptions {
@@ -89,7 +92,8 @@ struct RunOptions {
   bool noDisplay = false;       // run without an X display
 };
 
-inline HostRun RunHost(const TempDir& dir, std::vector<std::string> args, const RunOptions& options = {}) {
+// The host started in the background, its standard output and error going to files in dir.
+inline pid_t StartHost(const TempDir& dir, std::vector<std::string> args, const RunOptions& options = {}) {
   const std::string outPath = dir.File(".stdout");
   const std::string errPath = dir.File(".stderr");
   args.insert(args.begin(), EVENLANE_HOST);
@@ -115,15 +119,36 @@ inline HostRun RunHost(const TempDir& dir, std::vector<std::string> args, const 
     execv(argv[0], argv.data());
     _exit(127);
   }
+  return pid;
+}
+
+// Waits for a host started by StartHost to end; one still running after deadline is killed.
+inline HostRun FinishHost(const TempDir& dir, pid_t pid,
+                          std::chrono::steady_clock::duration deadline = std::chrono::hours(1)) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+    if (std::chrono::steady_clock::now() >= end) {
+      kill(pid, SIGKILL);
+      wait4(pid, &status, 0, &usage);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   HostRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadWholeFile(outPath);
-  run.err = ReadWholeFile(errPath);
-  unlink(outPath.c_str());
-  unlink(errPath.c_str());
+  run.out = ReadWholeFile(dir.File(".stdout"));
+  run.err = ReadWholeFile(dir.File(".stderr"));
+  run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+  unlink(dir.File(".stdout").c_str());
+  unlink(dir.File(".stderr").c_str());
   return run;
+}
+
+inline HostRun RunHost(const TempDir& dir, std::vector<std::string> args, const RunOptions& options = {}) {
+  return FinishHost(dir, StartHost(dir, std::move(args), options));
 }
 
 #endif
