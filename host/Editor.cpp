@@ -6,6 +6,7 @@
 #include "EditorPlugin.h"
 #include "FileAccess.h"
 #include "PendingFile.h"
+#include "RealTimeLoop.h"
 #include "Session.h"
 
 #include <algorithm>
@@ -89,20 +90,14 @@ Status PlayUpTo(Play& play, EditorPlugin& plugin, double at) {
 }
 
 // The audio thread of a windowed session: the play in real time, over and over, until stopped.
-Status PlayInRealTime(Play& play, EditorPlugin& plugin, const std::atomic<bool>& stop, int blockSize) {
-  const auto period = std::chrono::duration<double>(blockSize / play.Input().SampleRate());
-  auto due = std::chrono::steady_clock::now();
-  while (!stop.load()) {
-    int got = 0;
+Status PlayInRealTime(Play& play, EditorPlugin& plugin, StopRequest& stop) {
+  return LoopInRealTime(play.Input().SampleRate(), stop, [&](int& got) {
     EVENLANE_RETURN_IF_ERROR(play.Next(plugin, got));
-    if (got == 0) {
-      EVENLANE_RETURN_IF_ERROR(play.Restart(plugin));
-      continue;
-    }
-    due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
-    std::this_thread::sleep_until(due);
-  }
-  return Status::Ok();
+    if (got > 0)
+      return Status::Ok();
+    EVENLANE_RETURN_IF_ERROR(play.Restart(plugin));
+    return play.Next(plugin, got);
+  });
 }
 
 Status MakePlugin(const EditorOptions& options, Play* play, std::unique_ptr<EditorPlugin>& plugin) {
@@ -171,16 +166,21 @@ Status RunWindow(const EditorOptions& options, EditorPlugin& plugin, Play* play)
   EVENLANE_RETURN_IF_ERROR(EditorFrame::Open("Evenlane", width, height, frame));
   EVENLANE_RETURN_IF_ERROR(plugin.AttachEditor(*frame));
 
-  std::atomic<bool> stop{false};
+  StopRequest stop;
+  std::atomic<bool> playEnded{false};
   Status audio = Status::Ok();
   std::thread audioThread;
   if (play) {
     std::fprintf(stderr, "evenlane-host: there is no sound device here: the input plays silently, in real time, "
                          "so that the meters move\n");
-    audioThread = std::thread([&] { audio = PlayInRealTime(*play, plugin, stop, options.blockSize); });
+    audioThread = std::thread([&] {
+      audio = PlayInRealTime(*play, plugin, stop);
+      playEnded.store(true);
+    });
   }
-  frame->Run([&] { return sInterrupted.load() || (play && !audioThread.joinable()); });
-  stop.store(true);
+  // A play ends only by failing: its error closes the window at once.
+  frame->Run([&] { return sInterrupted.load() || playEnded.load(); });
+  stop.Request();
   if (audioThread.joinable())
     audioThread.join();
   plugin.DetachEditor();

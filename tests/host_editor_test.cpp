@@ -215,6 +215,18 @@ protected:
     return found;
   }
 
+  // What a window manager sends when the user closes the window.
+  void RequestClose(Window window) const {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(mDisplay, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(mDisplay, "WM_DELETE_WINDOW", False));
+    XSendEvent(mDisplay, window, False, NoEventMask, &event);
+    XFlush(mDisplay);
+  }
+
   Display* mDisplay = nullptr;
   TempDir mDir;
   std::vector<pid_t> mStarted;
@@ -233,4 +245,52 @@ TEST_F(HostEditorWindow, ShowsTheEditorUntilTheProgramIsStopped) {
   kill(pid, SIGTERM);
   const HostRun run = FinishHost(mDir, pid, kDeadline);
   EXPECT_EQ(run.exitCode, 0) << "a stop by signal closes cleanly: " << run.err;
+}
+
+TEST_F(HostEditorWindow, AFailedPlayIsReportedAtOnceAndClosesTheWindow) {
+  WriteWav(mDir.File("empty.wav"), Channels(2), kRate);
+  // A tenth of a second of audio in a file whose header gives a fifth.
+  WriteWav(mDir.File("cut.wav"), Channels(2, std::vector<float>(kRate / 5, 0.5f)), kRate);
+  const std::string cut = ReadWholeFile(mDir.File("cut.wav"));
+  WriteWholeFile(mDir.File("cut.wav"), cut.substr(0, cut.size() - kRate / 10 * 2 * sizeof(float)));
+  for (const char* file : {"empty.wav", "cut.wav"}) {
+    SCOPED_TRACE(file);
+    const HostRun run = FinishHost(mDir, Start({"editor", "--play", mDir.File(file)}), kDeadline);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    const std::string error = "evenlane-host: cannot read '" + mDir.File(file) + "': ";
+    EXPECT_EQ(run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1, error.size()), error) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << "the note on the sound device, then the error";
+  }
+}
+
+TEST_F(HostEditorWindow, ClosesAtOnceWhateverTheLengthOfABlock) {
+  // At 1 Hz a block of 8192 frames lasts more than two hours.
+  WriteWav(mDir.File("slow.wav"), Channels(2, std::vector<float>(20000, 0.5f)), 1);
+  const pid_t pid = Start({"editor", "--play", mDir.File("slow.wav"), "--block", "8192"});
+  const Window window = EditorWindow();
+  ASSERT_NE(window, 0u);
+  RequestClose(window);
+  const auto asked = std::chrono::steady_clock::now();
+  const HostRun run = FinishHost(mDir, pid, kDeadline);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count(), 5.0)
+      << "closing waits for no block to end (within 0.1 s on a machine that is not loaded)";
+}
+
+TEST_F(HostEditorWindow, AShortInputPlaysOverAndOverWithoutSpinning) {
+  WriteSilenceThenTone(mDir.File("long.wav"));
+  WriteWav(mDir.File("short.wav"), Channels(2, std::vector<float>(kRate / 10, 0.5f)), kRate);
+  // The host's time on the processor while it plays for a while: mostly opening the editor.
+  auto cpuSeconds = [&](const std::string& input) {
+    const pid_t pid = Start({"editor", "--play", mDir.File(input)});
+    EXPECT_NE(EditorWindow(), 0u) << input;
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    kill(pid, SIGTERM);
+    const HostRun run = FinishHost(mDir, pid, kDeadline);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run.cpuSeconds;
+  };
+  const double longInput = cpuSeconds("long.wav");
+  const double shortInput = cpuSeconds("short.wav");
+  EXPECT_LT(shortInput, longInput + 1.0) << "the loop over a short input spins";
 }
