@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "TextUtil.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -82,12 +84,15 @@ Status ParseSetting(const std::string& text, std::vector<ParameterSetting>& sett
   return Status::Ok();
 }
 
-// A positive finite number.
-Status ParsePositive(const std::string& option, const std::string& text, double& value) {
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !(value > 0.0) || !std::isfinite(value))
-    return Status::Error(option + " takes a positive number, not '" + text + "'");
+// The screen's pixels per point. The editor is drawn at that times its own scale, which its corner
+// takes down to 0.67, and the graphics context draws at 0.1 pixel per point at the least (its
+// smallest draw scale): 0.15 x 0.67 is still that.
+Status ParseScale(const std::string& text, float& scale) {
+  double value = 0.0;
+  if (!ParseNumber(text, value) || value < kMinScale || value > kMaxScale)
+    return Status::Error("--scale takes pixels per point from " + FormatNumber(kMinScale) + " to " +
+                         FormatNumber(kMaxScale) + ", not '" + text + "'");
+  scale = static_cast<float>(value);
   return Status::Ok();
 }
 
@@ -154,11 +159,7 @@ Status ParseEditorOptions(const std::vector<std::string>& args, EditorOptions& o
       EVENLANE_RETURN_IF_ERROR(reader.Value(arg, options.stateIn));
     else if (arg == "--scale") {
       EVENLANE_RETURN_IF_ERROR(reader.Value(arg, value));
-      double scale = 0.0;
-      EVENLANE_RETURN_IF_ERROR(ParsePositive(arg, value, scale));
-      if (scale > 4.0)
-        return Status::Error("--scale takes a number of pixels per point up to 4, not '" + value + "'");
-      options.scale = static_cast<float>(scale);
+      EVENLANE_RETURN_IF_ERROR(ParseScale(value, options.scale));
     } else if (arg == "--play")
       EVENLANE_RETURN_IF_ERROR(reader.Value(arg, options.play));
     else if (arg == "--sidechain")

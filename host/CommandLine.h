@@ -49,6 +49,9 @@ struct ModuleOptions {
 };
 
 constexpr int kMaxBlockSize = 8192;
+// The editor's --scale, the screen's pixels per point.
+constexpr double kMinScale = 0.15;
+constexpr double kMaxScale = 4.0;
 
 Status ParseRenderOptions(const std::vector<std::string>& args, RenderOptions& options);
 Status ParseEditorOptions(const std::vector<std::string>& args, EditorOptions& options);

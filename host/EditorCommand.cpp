@@ -38,8 +38,8 @@ const bool kRegistered = RegisterCommand(Command{
     "    --play they first process the input from its start through the block that holds second\n"
     "    --at (default: the end), in blocks of --block frames (default 512) with the automation as\n"
     "    render applies it, then run one tick of the idle timer. --scale gives the screen's pixels\n"
-    "    per point (2 for a high-density screen). --preset, --set, --state-in and --automation work\n"
-    "    as for render (VST3 only).\n",
+    "    per point, from 0.15 to 4 (2 for a high-density screen). --preset, --set, --state-in and\n"
+    "    --automation work as for render (VST3 only).\n",
     RunEditorCommand});
 
 } // namespace

@@ -59,6 +59,8 @@ TEST(HostEditor, SnapshotHasTheEditorsPixelSize) {
       {{"--aax"}, {972, 223}},
       {{"--aax", "--scale=2"}, {1944, 446}},
       {{"--preset", "LeadVox", "--scale", "1.5"}, {1458, 335}},
+      {{"--scale", "0.15"}, {146, 33}},
+      {{"--scale", "4"}, {3888, 892}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"editor", "--snapshot", dir.File("editor.png")};
@@ -124,19 +126,20 @@ TEST(HostEditor, ErrorsAreOneLineAndLeaveNoFile) {
     int exitCode;
     const char* message;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {{"editor"}, 1, "no X display"},
       {{"editor", "--snapshot", dir.File("old.png"), "--play", dir.File("missing.wav")}, 1, "missing.wav"},
       {{"editor", "--snapshot", dir.File("old.png"), "--play", dir.File("text.wav")}, 1, "text.wav"},
       {{"editor", "--snapshot", dir.File("old.png"), "--set", "Nope=1"}, 1, "unknown parameter 'Nope'"},
       {{"editor", "--snapshot", dir.File("old.png"), "--preset", "Nope"}, 1, "unknown preset 'Nope'"},
-      {{"editor", "--snapshot", dir.File("old.png"), "--scale", "0"}, 2, "--scale takes a positive number"},
-      {{"editor", "--snapshot", dir.File("old.png"), "--scale", "-1"}, 2, "--scale takes a positive number"},
-      {{"editor", "--snapshot", dir.File("old.png"), "--scale", "nan"}, 2, "--scale takes a positive number"},
       {{"editor", "--snapshot", dir.File("old.png"), "--at", "1"}, 2, "go with --play"},
       {{"editor", "--aax", "--snapshot", dir.File("old.png"), "--preset", "UpComp"}, 1, "with --aax"},
       {{"editor", "--snapshot", dir.File("no/such/folder/e.png")}, 1, "e.png"},
   };
+  // Scales the editor cannot be drawn at, and texts that are no number.
+  for (const char* scale : {"0", "-1", "nan", "1e-300", "0.001", "0.149", "4.01", "1x"})
+    cases.push_back({{"editor", "--snapshot", dir.File("old.png"), "--scale", scale}, 2,
+                     "--scale takes pixels per point from 0.15 to 4, not '"});
   for (const Case& c : cases) {
     const HostRun run = RunHost(dir, c.args, RunOptions{"", 0, true});
     EXPECT_EQ(run.exitCode, c.exitCode) << c.message << ": " << run.err;
