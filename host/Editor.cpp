@@ -5,6 +5,7 @@
 #include "ControlDump.h"
 #include "EditorPlugin.h"
 #include "FileAccess.h"
+#include "ModulePath.h"
 #include "PendingFile.h"
 #include "RealTimeLoop.h"
 #include "Session.h"
@@ -190,6 +191,13 @@ Status RunWindow(const EditorOptions& options, EditorPlugin& plugin, Play* play)
 } // namespace
 
 Status RunEditor(const EditorOptions& options, EditorResult& result) {
+  EVENLANE_RETURN_IF_ERROR(CheckDistinctFiles({{"--play", options.play},
+                                               {"--sidechain", options.sidechain},
+                                               {"--automation", options.automation},
+                                               {"--state-in", options.stateIn},
+                                               {"--module", options.module.empty() ? "" : ResolveModulePath(options.module)},
+                                               {"--snapshot", options.snapshot},
+                                               {"--dump-controls", options.dumpPath}}));
   const bool headless = !options.snapshot.empty() || options.dumpControls;
   std::unique_ptr<Play> play;
   if (!options.play.empty()) {

@@ -113,6 +113,21 @@ bool IdentifyFile(const std::string& path, FileIdentity& identity) {
   return true;
 }
 
+Status CheckDistinctFiles(const std::vector<NamedFile>& files) {
+  std::vector<std::pair<const NamedFile*, FileIdentity>> seen;
+  for (const NamedFile& file : files) {
+    FileIdentity identity;
+    if (file.path.empty() || !IdentifyFile(file.path, identity))
+      continue;
+    for (const auto& [other, otherIdentity] : seen)
+      if (otherIdentity == identity && !(file.isState && other->isState))
+        return Status::Error(std::string(file.role) + " '" + file.path + "' is the same file as " + other->role + " '" +
+                             other->path + "'");
+    seen.emplace_back(&file, identity);
+  }
+  return Status::Ok();
+}
+
 std::string DirectoryPart(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);

@@ -3,6 +3,7 @@
 #include "AudioFile.h"
 #include "Automation.h"
 #include "FileAccess.h"
+#include "ModulePath.h"
 #include "PendingFile.h"
 #include "PluginInstance.h"
 #include "PluginModule.h"
@@ -10,7 +11,6 @@
 #include "Session.h"
 #include "TextUtil.h"
 
-#include <iterator>
 #include <map>
 #include <unistd.h>
 
@@ -21,33 +21,6 @@ namespace {
 using Steinberg::uint8;
 
 constexpr double kProgressMinSeconds = 10.0; // shorter renders finish before a bar helps
-
-// Refuses two files named on the command line that are one file, compared by device and inode
-// (so also under other names or through links); only --state-in and --state-out may share one,
-// a state read and then saved over.
-Status CheckDistinctFiles(const RenderOptions& options) {
-  const struct {
-    const char* role;
-    const std::string& path;
-    bool isState;
-  } files[] = {{"IN", options.input, false},
-               {"--sidechain", options.sidechain, false},
-               {"OUT", options.output, false},
-               {"--state-in", options.stateIn, true},
-               {"--state-out", options.stateOut, true}};
-  std::vector<std::pair<size_t, FileIdentity>> seen;
-  for (size_t i = 0; i < std::size(files); ++i) {
-    FileIdentity identity;
-    if (files[i].path.empty() || !IdentifyFile(files[i].path, identity))
-      continue;
-    for (const auto& [j, other] : seen)
-      if (other == identity && !(files[i].isState && files[j].isState))
-        return Status::Error(std::string(files[i].role) + " '" + files[i].path + "' is the same file as " +
-                             files[j].role + " '" + files[j].path + "'");
-    seen.emplace_back(i, identity);
-  }
-  return Status::Ok();
-}
 
 std::string DescribeEdits(const PluginInstance& plugin, const std::vector<EditRecorder::Edit>& edits) {
   std::map<Steinberg::Vst::ParamID, int> counts;
@@ -67,7 +40,13 @@ std::string DescribeEdits(const PluginInstance& plugin, const std::vector<EditRe
 } // namespace
 
 Status Render(const RenderOptions& options, std::FILE* progress, RenderResult& result) {
-  EVENLANE_RETURN_IF_ERROR(CheckDistinctFiles(options));
+  EVENLANE_RETURN_IF_ERROR(CheckDistinctFiles({{"IN", options.input},
+                                               {"--sidechain", options.sidechain},
+                                               {"--automation", options.automation},
+                                               {"--module", options.module.empty() ? "" : ResolveModulePath(options.module)},
+                                               {"OUT", options.output},
+                                               {"--state-in", options.stateIn, true},
+                                               {"--state-out", options.stateOut, true}}));
   AudioReader input;
   AudioReader sidechain;
   EVENLANE_RETURN_IF_ERROR(OpenInputs(options.input, options.sidechain, input, sidechain));

@@ -150,6 +150,48 @@ TEST(HostEditor, ErrorsAreOneLineAndLeaveNoFile) {
   EXPECT_EQ(dir.Names().size(), 2u) << "no temporary file is left";
 }
 
+TEST(HostEditor, NoFileItWritesIsOneItReadsOrWritesBesides) {
+  TempDir dir;
+  WriteSilenceThenTone(dir.File("in.wav"));
+  WriteWav(dir.File("sc.wav"), Channels(1, std::vector<float>(1000, 0.5f)), kRate);
+  WriteWholeFile(dir.File("auto.csv"), "0,Thresh1,-20\n");
+  WriteWholeFile(dir.File("M.so"), ReadWholeFile(EVENLANE_VST3_MODULE));
+  ASSERT_EQ(RunHost(dir, {"render", dir.File("in.wav"), dir.File("out.wav"), "--state-out", dir.File("s.state")}).exitCode, 0);
+  const auto same = [&](const char* role, const char* name, const char* other) {
+    return std::string(role) + " '" + dir.File(name) + "' is the same file as " + other + " '" + dir.File(name) + "'";
+  };
+  const struct {
+    std::vector<std::string> args; // after "editor"
+    std::string message;
+  } cases[] = {
+      {{"--play", dir.File("in.wav"), "--snapshot", dir.File("in.wav")}, same("--snapshot", "in.wav", "--play")},
+      {{"--play", dir.File("in.wav"), "--dump-controls", dir.File("in.wav")}, same("--dump-controls", "in.wav", "--play")},
+      {{"--play", dir.File("in.wav"), "--sidechain", dir.File("sc.wav"), "--snapshot", dir.File("sc.wav")},
+       same("--snapshot", "sc.wav", "--sidechain")},
+      {{"--play", dir.File("in.wav"), "--automation", dir.File("auto.csv"), "--dump-controls", dir.File("auto.csv")},
+       same("--dump-controls", "auto.csv", "--automation")},
+      {{"--state-in", dir.File("s.state"), "--snapshot", dir.File("s.state")}, same("--snapshot", "s.state", "--state-in")},
+      {{"--module", dir.File("M.so"), "--snapshot", dir.File("M.so")}, same("--snapshot", "M.so", "--module")},
+      {{"--snapshot", dir.File("new.png"), "--dump-controls", dir.File("new.png")},
+       same("--dump-controls", "new.png", "--snapshot")},
+  };
+  std::vector<std::string> contents;
+  const std::vector<std::string> names = dir.Names();
+  for (const std::string& name : names)
+    contents.push_back(ReadWholeFile(dir.File(name)));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> args = {"editor"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const HostRun run = RunHost(dir, args, RunOptions{"", 0, true});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "evenlane-host: " + c.message + "\n");
+    ASSERT_EQ(dir.Names(), names);
+    for (size_t i = 0; i < names.size(); ++i)
+      EXPECT_TRUE(ReadWholeFile(dir.File(names[i])) == contents[i]) << names[i] << " changed";
+  }
+}
+
 // The editor command in a window on the X display, the input playing meanwhile.
 class HostEditorWindow : public ::testing::Test {
 protected:

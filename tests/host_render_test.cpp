@@ -439,6 +439,14 @@ TEST_F(HostRenderTest, TwoNamesOfOneFileAreRefusedSaveTheStateReadAndSavedOver) 
   ASSERT_EQ(Render({"--state-out", mDir.File("s.state")}, mDir.File("first.wav")).exitCode, 0);
   ASSERT_EQ(symlink("in.wav", mDir.File("soft.wav").c_str()), 0);
   ASSERT_EQ(link(In().c_str(), mDir.File("hard.wav").c_str()), 0);
+  WriteWholeFile(mDir.File("auto.csv"), "0,Thresh1,-20\n");
+  // Copies of the module, as a file and as a bundle.
+  const std::string module = ReadWholeFile(EVENLANE_VST3_MODULE);
+  WriteWholeFile(mDir.File("M.so"), module);
+  const std::string bundleBinary = mDir.File("B.vst3/Contents/x86_64-linux/B.so");
+  for (const char* folder : {"B.vst3", "B.vst3/Contents", "B.vst3/Contents/x86_64-linux"})
+    mkdir(mDir.File(folder).c_str(), 0755);
+  WriteWholeFile(bundleBinary, module);
   const std::string in = ReadWholeFile(In());
   const struct {
     std::vector<std::string> args; // after "render"
@@ -456,6 +464,12 @@ TEST_F(HostRenderTest, TwoNamesOfOneFileAreRefusedSaveTheStateReadAndSavedOver) 
        "--state-out '" + mDir.File("./out.wav") + "' is the same file as OUT '" + Out() + "'"},
       {{In(), mDir.File("s.state"), "--state-in", mDir.File("s.state")},
        "--state-in '" + mDir.File("s.state") + "' is the same file as OUT '" + mDir.File("s.state") + "'"},
+      {{In(), mDir.File("auto.csv"), "--automation", mDir.File("auto.csv")},
+       "OUT '" + mDir.File("auto.csv") + "' is the same file as --automation '" + mDir.File("auto.csv") + "'"},
+      {{In(), mDir.File("M.so"), "--module", mDir.File("M.so")},
+       "OUT '" + mDir.File("M.so") + "' is the same file as --module '" + mDir.File("M.so") + "'"},
+      {{In(), bundleBinary, "--module", mDir.File("B.vst3")},
+       "OUT '" + bundleBinary + "' is the same file as --module '" + bundleBinary + "'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -467,6 +481,9 @@ TEST_F(HostRenderTest, TwoNamesOfOneFileAreRefusedSaveTheStateReadAndSavedOver) 
     EXPECT_EQ(run.err, "evenlane-host: " + c.message + "\n");
     EXPECT_EQ(mDir.Names(), namesBefore);
     EXPECT_EQ(ReadWholeFile(In()), in);
+    EXPECT_EQ(ReadWholeFile(mDir.File("auto.csv")), "0,Thresh1,-20\n");
+    EXPECT_TRUE(ReadWholeFile(mDir.File("M.so")) == module) << "M.so changed";
+    EXPECT_TRUE(ReadWholeFile(bundleBinary) == module) << "B.so changed";
   }
   // A state read, then saved over.
   const HostRun run = Render({"--state-in", mDir.File("s.state"), "--state-out", mDir.File("s.state"), "--set",
