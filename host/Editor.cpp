@@ -116,14 +116,9 @@ Status WriteText(PendingFile& file, const std::string& text) {
   return file.Commit();
 }
 
-// The picture and the description of the editor, opened headless.
-Status RunHeadless(const EditorOptions& options, EditorPlugin& plugin, EditorResult& result) {
-  PendingFile picture;
-  PendingFile dump;
-  if (!options.snapshot.empty())
-    EVENLANE_RETURN_IF_ERROR(picture.Open(options.snapshot));
-  if (!options.dumpPath.empty())
-    EVENLANE_RETURN_IF_ERROR(dump.Open(options.dumpPath));
+// The picture and the description of the editor, opened headless, into their files opened for them.
+Status RunHeadless(const EditorOptions& options, EditorPlugin& plugin, PendingFile& picture, PendingFile& dump,
+                   EditorResult& result) {
   iplug::igraphics::IGraphicsProbe* probe = plugin.Probe();
   if (!probe)
     return Status::Error("the plug-in's editor cannot be drawn without a display here");
@@ -198,6 +193,13 @@ Status RunEditor(const EditorOptions& options, EditorResult& result) {
                                                {"--module", options.module.empty() ? "" : ResolveModulePath(options.module)},
                                                {"--snapshot", options.snapshot},
                                                {"--dump-controls", options.dumpPath}}));
+  // The destinations are checked before any work is done.
+  PendingFile picture;
+  PendingFile dump;
+  if (!options.snapshot.empty())
+    EVENLANE_RETURN_IF_ERROR(picture.Open(options.snapshot));
+  if (!options.dumpPath.empty())
+    EVENLANE_RETURN_IF_ERROR(dump.Open(options.dumpPath));
   const bool headless = !options.snapshot.empty() || options.dumpControls;
   std::unique_ptr<Play> play;
   if (!options.play.empty()) {
@@ -212,7 +214,7 @@ Status RunEditor(const EditorOptions& options, EditorResult& result) {
     return RunWindow(options, *plugin, play.get());
   if (play)
     EVENLANE_RETURN_IF_ERROR(PlayUpTo(*play, *plugin, options.at));
-  return RunHeadless(options, *plugin, result);
+  return RunHeadless(options, *plugin, picture, dump, result);
 }
 
 } // namespace evenlane::host

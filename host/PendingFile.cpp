@@ -48,14 +48,17 @@ Status PendingFile::Open(const std::string& destination) {
   const Status followed = FollowSymlinks(destination, mDestination);
   if (!followed.IsOk())
     return Status::Error(what + followed.Message());
-  mode_t mode = NewFileMode();
+  mMode = NewFileMode();
   mInPlace = false;
   struct stat info;
   if (stat(mDestination.c_str(), &info) == 0) {
     const std::string problem = FileTypeProblem(info.st_mode);
     if (!problem.empty())
       return Status::Error(what + problem);
-    mode = info.st_mode & 0777;
+    // As cp does: a file its user may not write is not replaced, though root may write any.
+    if (faccessat(AT_FDCWD, mDestination.c_str(), W_OK, AT_EACCESS) != 0)
+      return Failure();
+    mMode = info.st_mode & 0777;
     mInPlace = info.st_nlink > 1;
   } else if (errno != ENOENT) {
     return Failure();
@@ -73,9 +76,9 @@ Status PendingFile::Open(const std::string& destination) {
   if (mFd < 0)
     return Failure();
   mTempPath = buffer.data();
-  // mkstemp makes the file private; give it the permissions of the file it replaces, or those a
-  // newly created file would get.
-  fchmod(mFd, mode);
+  // Readable and writable by its user alone while it is written, whatever the umask, so that a
+  // writer may reopen it by its path.
+  fchmod(mFd, 0600);
   return Status::Ok();
 }
 
@@ -119,6 +122,8 @@ Status PendingFile::Commit() {
   if (placed && mInPlace) {
     placed = CopyOntoDestination();
   } else if (placed) {
+    // Now the permissions of the file it replaces, or those a newly created file would get.
+    fchmod(mFd, mMode);
     placed = close(mFd) == 0;
     mFd = -1;
     placed = placed && rename(mTempPath.c_str(), mDestination.c_str()) == 0;

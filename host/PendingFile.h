@@ -1,12 +1,15 @@
 #pragma once
 // A file written beside its destination under a temporary name and put in place only when
 // complete, so that a failed run leaves no partial file and any previous file untouched.
-// The destination is a new name or a regular file (never a device or pipe): a symbolic link is
-// written through to the file it names, and a replaced file keeps its permissions. A file that
-// has other names (hard links) is overwritten in place when complete, so that every name sees
+// The destination is a new name or a regular file that the user may write, as cp has it (never a
+// device or pipe, nor a file write-protected from its user, though root may write any): a symbolic
+// link is written through to the file it names, and a replaced file keeps its permissions. A file
+// that has other names (hard links) is overwritten in place when complete, so that every name sees
 // the new content; its space is reserved first, so that a full disk fails before it changes.
 
 #include "Status.h"
+
+#include <sys/types.h>
 
 #include <cstddef>
 #include <string>
@@ -39,6 +42,7 @@ private:
   std::string mName;        // as given, for messages
   std::string mDestination; // the file written: mName with its symbolic links followed
   std::string mTempPath;
+  mode_t mMode = 0; // the permissions the file gets when put in place
   bool mInPlace = false;
   int mFd = -1;
 };

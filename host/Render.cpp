@@ -106,11 +106,12 @@ Status Render(const RenderOptions& options, std::FILE* progress, RenderResult& r
                            " automation rows lie after the end of the render and were not applied");
 
   EVENLANE_RETURN_IF_ERROR(writer.Close());
-  if (!options.stateOut.empty()) {
+  if (!options.stateOut.empty())
     EVENLANE_RETURN_IF_ERROR(stateFile.Write(stateOut.data(), stateOut.size()));
-    EVENLANE_RETURN_IF_ERROR(stateFile.Commit());
-  }
+  // The state goes in place after the output, so that a render whose output fails saves no state.
   EVENLANE_RETURN_IF_ERROR(audioFile.Commit());
+  if (!options.stateOut.empty())
+    EVENLANE_RETURN_IF_ERROR(stateFile.Commit());
 
   RenderSummary& summary = result.summary;
   summary.output = options.output;

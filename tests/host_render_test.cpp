@@ -64,6 +64,29 @@ protected:
     return RunHost(mDir, args);
   }
 
+  // A render long enough to act on midway (a minute of audio in blocks of one frame), started
+  // once its temporary files for out and state lie beside them; its pid is -1 if they never came.
+  pid_t StartLongRender(const std::string& out, const std::string& state) {
+    WriteWav(mDir.File("long.wav"), Noise(1, 60 * 48000, kSeed), 48000, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    const pid_t pid = StartHost(mDir, {"render", mDir.File("long.wav"), out, "--state-out", state, "--block", "1"});
+    const auto hasTemporary = [](const std::string& destination) {
+      const size_t slash = destination.rfind('/');
+      const std::string start = "." + destination.substr(slash + 1) + ".partial-";
+      for (const std::string& name : TempDir::NamesIn(destination.substr(0, slash)))
+        if (name.rfind(start, 0) == 0)
+          return true;
+      return false;
+    };
+    for (int wait = 0; wait < 20000 && !(hasTemporary(out) && hasTemporary(state)); ++wait)
+      usleep(1000);
+    if (!hasTemporary(out) || !hasTemporary(state)) {
+      kill(pid, SIGKILL);
+      FinishHost(mDir, pid);
+      return -1;
+    }
+    return pid;
+  }
+
   TempDir mDir;
   Channels mInput;
 };
@@ -524,6 +547,67 @@ TEST_F(HostRenderTest, DestinationsAreCheckedBeforeAnyWorkAndOnlyRegularFilesRep
   struct stat info {};
   ASSERT_EQ(stat("/dev/null", &info), 0);
   EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+
+TEST_F(HostRenderTest, ADestinationTheUserMayNotWriteIsRefusedUpFrontByRenderAndTheEditorAlike) {
+  // As cp does: a write-protected file is refused to its owner, though root may write it (the
+  // host then runs as nobody).
+  ASSERT_EQ(chmod(mDir.File("").c_str(), 0777), 0);
+  for (const char* name : {"ro.wav", "ro.state", "ro.png", "ro.json"}) {
+    WriteWholeFile(mDir.File(name), "previous");
+    ASSERT_EQ(chmod(mDir.File(name).c_str(), 0444), 0);
+  }
+  const std::string denied = "': Permission denied";
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"render", In(), mDir.File("ro.wav"), "--state-out", mDir.File("new.state")},
+       "cannot write '" + mDir.File("ro.wav") + denied},
+      {{"render", In(), Out(), "--state-out", mDir.File("ro.state")}, "cannot write '" + mDir.File("ro.state") + denied},
+      {{"editor", "--play", In(), "--snapshot", mDir.File("ro.png")}, "cannot write '" + mDir.File("ro.png") + denied},
+      {{"editor", "--snapshot", mDir.File("new.png"), "--dump-controls", mDir.File("ro.json")},
+       "cannot write '" + mDir.File("ro.json") + denied},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--module", mDir.File("nowhere.so")}); // the destinations are checked first
+    const std::vector<std::string> namesBefore = mDir.Names();
+    const HostRun run = RunHost(mDir, args, RunOptions{"", 0, true, true});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "evenlane-host: " + c.message + "\n");
+    EXPECT_EQ(mDir.Names(), namesBefore);
+    for (const char* name : {"ro.wav", "ro.state", "ro.png", "ro.json"})
+      EXPECT_EQ(ReadWholeFile(mDir.File(name)), "previous") << name;
+  }
+  // A new file is the user's to write, whatever permissions it is to get: here, read-only.
+  const mode_t mask = umask(0277);
+  const HostRun rendered = RunHost(mDir, {"render", In(), mDir.File("new.wav")}, RunOptions{"", 0, true, true});
+  const HostRun drawn = RunHost(mDir, {"editor", "--snapshot", mDir.File("new.png")}, RunOptions{"", 0, true, true});
+  umask(mask);
+  EXPECT_EQ(rendered.exitCode, 0) << rendered.err;
+  EXPECT_EQ(drawn.exitCode, 0) << drawn.err;
+  for (const char* name : {"new.wav", "new.png"}) {
+    struct stat info {};
+    EXPECT_EQ(stat(mDir.File(name).c_str(), &info), 0) << name;
+    EXPECT_EQ(info.st_mode & 0777, 0400u) << name;
+  }
+}
+
+TEST_F(HostRenderTest, ARenderWhoseOutputCannotBePutInPlaceSavesNoState) {
+  const std::string state = mDir.File("s.state");
+  WriteWholeFile(state, "previous state");
+  ASSERT_EQ(mkdir(mDir.File("sub").c_str(), 0755), 0);
+  const pid_t pid = StartLongRender(mDir.File("sub/out.wav"), state);
+  ASSERT_NE(pid, -1) << "the render made no temporary files";
+  TempDir::Remove(mDir.File("sub")); // OUT's folder, with the temporary file in it
+  const HostRun run = FinishHost(mDir, pid);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "evenlane-host: cannot write '" + mDir.File("sub/out.wav") + "': No such file or directory\n");
+  EXPECT_EQ(ReadWholeFile(state), "previous state");
+  for (const std::string& name : mDir.Names())
+    EXPECT_EQ(name.find(".partial-"), std::string::npos) << name;
 }
 
 TEST_F(HostRenderTest, TheOutputIsWrittenThroughALinkAndKeepsTheModeOfTheFileItReplaces) {

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sndfile.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -35,9 +36,11 @@ public:
 
   std::string File(const std::string& name) const { return mPath + "/" + name; }
   // The names in the directory, hidden ones included.
-  std::vector<std::string> Names() const {
+  std::vector<std::string> Names() const { return NamesIn(mPath); }
+
+  static std::vector<std::string> NamesIn(const std::string& path) {
     std::vector<std::string> names;
-    if (DIR* dir = opendir(mPath.c_str())) {
+    if (DIR* dir = opendir(path.c_str())) {
       while (dirent* entry = readdir(dir))
         if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
           names.push_back(entry->d_name);
@@ -46,7 +49,7 @@ public:
     return names;
   }
 
-private:
+  // Removes a file, or a directory with everything in it.
   static void Remove(const std::string& path) {
     if (DIR* dir = opendir(path.c_str())) {
       while (dirent* entry = readdir(dir)) {
@@ -61,6 +64,7 @@ private:
     }
   }
 
+private:
   std::string mPath;
 };
 
@@ -80,7 +84,8 @@ inline bool FileExists(const std::string& path) {
 
 #ifdef EVENLANE_HOST
 struct HostRun {
-  int exitCode = -1; // -1 when killed by a signal, or still running at the deadline
+  int exitCode = -1; // -1 when a signal ended it, or still running at the deadline
+  int signal = 0;    // the signal that ended it, if one did
   std::string out;
   std::string err;
   double cpuSeconds = 0.0; // user and system time of the whole run
@@ -90,6 +95,8 @@ struct RunOptions {
   std::string cwd;              // the working directory, when not the test's own
   rlim_t fileSizeLimit = 0;     // when not 0, writes past this many bytes fail as on a full disk
   bool noDisplay = false;       // run without an X display
+  bool unprivileged = false;    // run as a user without root's powers (as nobody when the tests run as root);
+                                // the test's directory must then be open to all
 };
 
 // The host started in the background, its standard output and error going to files in dir.
@@ -103,6 +110,10 @@ inline pid_t StartHost(const TempDir& dir, std::vector<std::string> args, const 
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
     dup2(err, 2);
+    constexpr uid_t kNobody = 65534;
+    if (options.unprivileged && geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+      _exit(125);
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0)
       _exit(126);
     if (options.noDisplay)
@@ -138,6 +149,7 @@ inline HostRun FinishHost(const TempDir& dir, pid_t pid,
   }
   HostRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   run.out = ReadWholeFile(dir.File(".stdout"));
   run.err = ReadWholeFile(dir.File(".stderr"));
   run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
