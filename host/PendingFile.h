@@ -1,12 +1,15 @@
 #pragma once
 // A file written beside its destination under a temporary name and put in place only when
-// complete, so that a failed run leaves no partial file and any previous file untouched.
-// The destination is a new name or a regular file that the user may write, as cp has it (never a
-// device or pipe, nor a file write-protected from its user, though root may write any): a symbolic
-// link is written through to the file it names, and a replaced file keeps its permissions. A file
-// that has other names (hard links) is overwritten in place when complete, so that every name sees
-// the new content; its space is reserved first, so that a full disk fails before it changes.
+// complete, so that a failed run leaves no partial file and any previous file untouched; a stop by
+// SIGINT, SIGTERM or SIGHUP removes the temporary file too. The destination is a new name or a
+// regular file that the user may write, as cp has it (never a device or pipe, nor a file
+// write-protected from its user, though root may write any): a symbolic link is written through
+// to the file it names, and a replaced file keeps its permissions. A file that has other names
+// (hard links) is overwritten in place when complete, so that every name sees the new content;
+// its space is reserved first, so that a full disk fails before it changes. Both names are reached
+// through the destination's directory as it was opened, wherever it is moved meanwhile.
 
+#include "FileAccess.h"
 #include "Status.h"
 
 #include <sys/types.h>
@@ -39,12 +42,15 @@ private:
   bool CopyOntoDestination() const;
   Status Failure() const; // "cannot write 'name': " and errno's text
 
-  std::string mName;        // as given, for messages
-  std::string mDestination; // the file written: mName with its symbolic links followed
+  std::string mName;          // as given, for messages
+  FileDescriptor mDirectory;  // the destination's directory (its symbolic links followed)
+  std::string mFileName;      // the destination's name in it
+  std::string mTempName;      // the temporary file's name in it; empty when there is none
   std::string mTempPath;
-  mode_t mMode = 0; // the permissions the file gets when put in place
+  mode_t mMode = 0;           // the permissions the file gets when put in place
   bool mInPlace = false;
   int mFd = -1;
+  int mRecord = -1;           // for its removal on a stop
 };
 
 } // namespace evenlane::host

@@ -150,3 +150,15 @@ TEST(PendingFileTest, AFailedWriteGivesItsReasonAndLeavesNothing) {
   EXPECT_EQ(ReadWholeFile(target), "previous");
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"out.state"});
 }
+
+TEST(PendingFileTest, AsManyFilesAtOnceAsAStopCanRemoveAndNoMore) {
+  // The names a stop removes are recorded in storage set aside beforehand, for eight files.
+  TempDir dir;
+  std::vector<PendingFile> files(9);
+  for (size_t i = 0; i < 8; ++i)
+    ASSERT_TRUE(files[i].Open(dir.File(std::to_string(i))).IsOk()) << i;
+  EXPECT_EQ(files[8].Open(dir.File("8")).Message(), "cannot write '" + dir.File("8") + "': Too many open files");
+  EXPECT_EQ(dir.Names().size(), 8u);
+  EXPECT_TRUE(files[0].Commit().IsOk());
+  EXPECT_TRUE(files[8].Open(dir.File("8")).IsOk()) << "a file put in place gives up its record";
+}

@@ -6,6 +6,8 @@
 #include <sndfile.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fcntl.h>
 #include <random>
 #include <csignal>
@@ -66,9 +68,10 @@ protected:
 
   // A render long enough to act on midway (a minute of audio in blocks of one frame), started
   // once its temporary files for out and state lie beside them; its pid is -1 if they never came.
-  pid_t StartLongRender(const std::string& out, const std::string& state) {
+  pid_t StartLongRender(const std::string& out, const std::string& state, const RunOptions& options = {}) {
     WriteWav(mDir.File("long.wav"), Noise(1, 60 * 48000, kSeed), 48000, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-    const pid_t pid = StartHost(mDir, {"render", mDir.File("long.wav"), out, "--state-out", state, "--block", "1"});
+    const pid_t pid =
+        StartHost(mDir, {"render", mDir.File("long.wav"), out, "--state-out", state, "--block", "1"}, options);
     const auto hasTemporary = [](const std::string& destination) {
       const size_t slash = destination.rfind('/');
       const std::string start = "." + destination.substr(slash + 1) + ".partial-";
@@ -593,6 +596,54 @@ TEST_F(HostRenderTest, ADestinationTheUserMayNotWriteIsRefusedUpFrontByRenderAnd
     EXPECT_EQ(stat(mDir.File(name).c_str(), &info), 0) << name;
     EXPECT_EQ(info.st_mode & 0777, 0400u) << name;
   }
+}
+
+TEST_F(HostRenderTest, AStopBySignalRemovesTheTemporaryFilesAndLeavesThePreviousOnes) {
+  const std::string state = mDir.File("s.state");
+  // Each signal twice in a row, as timeout sends it to the program and then to its group: the
+  // second must not cut the first one's cleaning short. Three rounds, since that is a race.
+  const int stops[] = {SIGINT, SIGTERM, SIGHUP};
+  for (int run = 0; run < 9; ++run) {
+    const int signal = stops[run % 3];
+    SCOPED_TRACE(std::string(strsignal(signal)) + ", round " + std::to_string(run / 3 + 1));
+    WriteWholeFile(Out(), "previous");
+    WriteWholeFile(state, "previous state");
+    const pid_t pid = StartLongRender(Out(), state);
+    ASSERT_NE(pid, -1) << "the render made no temporary files";
+    const std::vector<std::string> namesBefore = {"in.wav", "long.wav", "out.wav", "s.state"};
+    kill(pid, signal);
+    kill(pid, signal);
+    const HostRun stopped = FinishHost(mDir, pid);
+    EXPECT_EQ(stopped.signal, signal) << "ended by the signal, so that a shell sees status 128 + " << signal << "; "
+                                      << stopped.err;
+    std::vector<std::string> names = mDir.Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, namesBefore);
+    EXPECT_EQ(ReadWholeFile(Out()), "previous");
+    EXPECT_EQ(ReadWholeFile(state), "previous state");
+  }
+  // A stop the host was started to ignore, as under nohup, goes on being ignored.
+  RunOptions ignoring;
+  ignoring.ignoredSignal = SIGHUP;
+  const pid_t ignored = StartLongRender(Out(), state, ignoring);
+  ASSERT_NE(ignored, -1) << "the render made no temporary files";
+  kill(ignored, SIGHUP);
+  const HostRun completed = FinishHost(mDir, ignored);
+  EXPECT_EQ(completed.exitCode, 0) << completed.err;
+  EXPECT_EQ(ReadWholeFile(state).size(), 220u);
+
+  // OUT's folder renamed meanwhile: its temporary file is found there all the same.
+  WriteWholeFile(state, "previous state");
+  ASSERT_EQ(mkdir(mDir.File("sub").c_str(), 0755), 0);
+  WriteWholeFile(mDir.File("sub/out.wav"), "previous");
+  const pid_t moving = StartLongRender(mDir.File("sub/out.wav"), state);
+  ASSERT_NE(moving, -1) << "the render made no temporary files";
+  ASSERT_EQ(rename(mDir.File("sub").c_str(), mDir.File("moved").c_str()), 0);
+  kill(moving, SIGTERM);
+  EXPECT_EQ(FinishHost(mDir, moving).signal, SIGTERM);
+  EXPECT_EQ(TempDir::NamesIn(mDir.File("moved")), std::vector<std::string>{"out.wav"});
+  EXPECT_EQ(ReadWholeFile(mDir.File("moved/out.wav")), "previous");
+  EXPECT_EQ(ReadWholeFile(state), "previous state");
 }
 
 TEST_F(HostRenderTest, ARenderWhoseOutputCannotBePutInPlaceSavesNoState) {

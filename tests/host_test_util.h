@@ -97,6 +97,7 @@ struct RunOptions {
   bool noDisplay = false;       // run without an X display
   bool unprivileged = false;    // run as a user without root's powers (as nobody when the tests run as root);
                                 // the test's directory must then be open to all
+  int ignoredSignal = 0;        // when not 0, a signal the host is started to ignore, as nohup does SIGHUP
 };
 
 // The host started in the background, its standard output and error going to files in dir.
@@ -114,6 +115,8 @@ inline pid_t StartHost(const TempDir& dir, std::vector<std::string> args, const 
     if (options.unprivileged && geteuid() == 0 &&
         (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
       _exit(125);
+    if (options.ignoredSignal != 0)
+      signal(options.ignoredSignal, SIG_IGN);
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0)
       _exit(126);
     if (options.noDisplay)
