@@ -72,32 +72,52 @@ int64_t BytesPerSample(int format) {
   }
 }
 
-// The header's size of a chunk, with its bytes when bytes is given; -1 without such a chunk.
-int64_t ReadChunk(SNDFILE* file, const char* id, std::vector<unsigned char>* bytes = nullptr) {
+// The header's size of a chunk, with its first head->size() bytes (fewer if it is shorter) when
+// head is given; -1 without such a chunk.
+int64_t ReadChunk(SNDFILE* file, const char* id, std::vector<unsigned char>* head = nullptr) {
   SF_CHUNK_INFO chunk{};
   std::snprintf(chunk.id, sizeof(chunk.id), "%s", id);
   chunk.id_size = 4;
   SF_CHUNK_ITERATOR* iterator = sf_get_chunk_iterator(file, &chunk);
   if (!iterator || sf_get_chunk_size(iterator, &chunk) != SF_ERR_NO_ERROR)
     return -1;
-  if (bytes) {
-    bytes->resize(chunk.datalen);
-    chunk.data = bytes->data();
-    if (sf_get_chunk_data(iterator, &chunk) != SF_ERR_NO_ERROR)
+  if (head) {
+    head->resize(std::min<size_t>(head->size(), chunk.datalen));
+    SF_CHUNK_INFO part = chunk;
+    part.datalen = static_cast<unsigned>(head->size());
+    part.data = head->data();
+    if (sf_get_chunk_data(iterator, &part) != SF_ERR_NO_ERROR)
       return -1;
   }
   return chunk.datalen;
 }
 
-// The audio bytes an RF64 file's ds64 chunk gives (its second 64-bit field, little-endian).
+// An unsigned number in count bytes from first on, little- or big-endian.
+uint64_t Field(const std::vector<unsigned char>& bytes, size_t first, size_t count, bool bigEndian) {
+  uint64_t value = 0;
+  for (size_t i = 0; i < count; ++i)
+    value = value << 8 | bytes[bigEndian ? first + i : first + count - 1 - i];
+  return value;
+}
+
+// The audio bytes an RF64 file's ds64 chunk gives (its second 64-bit field).
 int64_t Rf64DataBytes(SNDFILE* file) {
-  std::vector<unsigned char> ds64;
+  std::vector<unsigned char> ds64(16);
   if (ReadChunk(file, "ds64", &ds64) < 16)
     return -1;
-  uint64_t size = 0;
-  for (int i = 15; i >= 8; --i)
-    size = size << 8 | ds64[static_cast<size_t>(i)];
+  const uint64_t size = Field(ds64, 8, 8, false);
   return size > static_cast<uint64_t>(INT64_MAX) ? -1 : static_cast<int64_t>(size);
+}
+
+// The audio bytes of an AIFF file's SSND chunk: what follows its offset and block size fields,
+// less the offset, the bytes some writers put before the first frame to align the frames to
+// blocks (the block size only tells which alignment; it adds nothing after the frames).
+int64_t AiffDataBytes(SNDFILE* file) {
+  std::vector<unsigned char> fields(kSsndFields);
+  const int64_t size = ReadChunk(file, "SSND", &fields);
+  if (size < kSsndFields || size >= kStreamedLength)
+    return -1;
+  return size - kSsndFields - static_cast<int64_t>(Field(fields, 0, 4, true));
 }
 
 // The frames the header gives; -1 where it gives none to hold the file to.
@@ -108,8 +128,10 @@ int64_t FramesInHeader(SNDFILE* file, const SF_INFO& info) {
   int64_t bytes = -1;
   if (type == SF_FORMAT_RF64) {
     bytes = Rf64DataBytes(file);
+  } else if (type == SF_FORMAT_AIFF) {
+    bytes = AiffDataBytes(file);
   } else {
-    bytes = type == SF_FORMAT_AIFF ? ReadChunk(file, "SSND") - kSsndFields : ReadChunk(file, "data");
+    bytes = ReadChunk(file, "data");
     if (bytes >= kStreamedLength)
       bytes = -1;
   }

@@ -100,6 +100,30 @@ void CutShort(const std::string& path, size_t bytes) {
   WriteWholeFile(path, file.substr(0, file.size() - bytes));
 }
 
+std::string BigEndian(uint32_t value, int bytes) {
+  std::string text;
+  for (int i = bytes - 1; i >= 0; --i)
+    text += static_cast<char>(value >> (8 * i) & 0xff);
+  return text;
+}
+
+// A mono 16-bit AIFF (or AIFC) file at 48 kHz whose sound data starts offset bytes into its SSND
+// chunk, as some editors write them to align the data; libsndfile itself writes no offset.
+void WriteAiffWithOffset(const std::string& path, const std::vector<int16_t>& samples, uint32_t offset,
+                         uint32_t blockSize, bool aifc) {
+  const std::string rate48k("\x40\x0E\xBB\x80\0\0\0\0\0\0", 10); // 80-bit extended
+  std::string comm = BigEndian(1, 2) + BigEndian(static_cast<uint32_t>(samples.size()), 4) + BigEndian(16, 2) + rate48k;
+  if (aifc)
+    comm += std::string("NONE") + '\x0E' + "not compressed" + '\0';
+  std::string data(offset, '\x55'); // what lies before the offset is not audio
+  for (int16_t sample : samples)
+    data += BigEndian(static_cast<uint16_t>(sample), 2);
+  std::string form = aifc ? "AIFC" + std::string("FVER") + BigEndian(4, 4) + BigEndian(0xA2805140, 4) : "AIFF";
+  form += "COMM" + BigEndian(static_cast<uint32_t>(comm.size()), 4) + comm;
+  form += "SSND" + BigEndian(static_cast<uint32_t>(8 + data.size()), 4) + BigEndian(offset, 4) + BigEndian(blockSize, 4) + data;
+  WriteWholeFile(path, "FORM" + BigEndian(static_cast<uint32_t>(form.size()), 4) + form);
+}
+
 } // namespace
 
 TEST(AudioFileTest, ReadsEveryFormatExactlyInBlocksOfAnySize) {
@@ -200,6 +224,44 @@ TEST(AudioFileTest, HoldsAFileToTheLengthItsHeaderGives) {
     } else {
       ASSERT_TRUE(s.IsOk()) << s.Message();
       EXPECT_EQ(read.channels, audio.channels);
+    }
+  }
+}
+
+TEST(AudioFileTest, AnAiffFileWhoseSoundDataStartsAtAnOffsetIsReadWhole) {
+  TempDir dir;
+  std::vector<int16_t> samples(4800);
+  for (size_t f = 0; f < samples.size(); ++f)
+    samples[f] = static_cast<int16_t>(f * 7 % 8192 - 4096);
+  std::vector<double> expected;
+  for (int16_t sample : samples)
+    expected.push_back(sample / 32768.0);
+  const struct {
+    uint32_t offset;
+    uint32_t blockSize;
+    bool aifc;
+    size_t cut;       // bytes cut off the end
+    const char* error; // else read whole
+  } cases[] = {
+      {2, 0, false, 0, nullptr},
+      {4, 0, true, 0, nullptr},
+      {4096, 4096, false, 0, nullptr},
+      {4096, 4096, true, 400, "it ends after 4600 of the 4800 frames its header gives (the file is cut short)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("offset " + std::to_string(c.offset) + (c.aifc ? " AIFC" : " AIFF") + " cut " + std::to_string(c.cut));
+    const std::string path = dir.File(c.aifc ? "a.aifc" : "a.aiff");
+    WriteAiffWithOffset(path, samples, c.offset, c.blockSize, c.aifc);
+    CutShort(path, c.cut);
+    Audio read;
+    int64_t headerFrames = 0;
+    const Status s = ReadInBlocks(path, 512, read, &headerFrames);
+    EXPECT_EQ(headerFrames, 4800);
+    if (c.error) {
+      EXPECT_EQ(s.Message(), "cannot read '" + path + "': " + c.error);
+    } else {
+      ASSERT_TRUE(s.IsOk()) << s.Message();
+      EXPECT_EQ(read.channels, std::vector<std::vector<double>>{expected});
     }
   }
 }
