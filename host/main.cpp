@@ -2,7 +2,9 @@
 
 #include "Command.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,10 +23,7 @@ void PrintUsage(std::FILE* out) {
 
 bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h" || arg == "help"; }
 
-} // namespace
-
-int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+int Run(const std::vector<std::string>& args) {
   if (args.empty()) {
     PrintUsage(stderr);
     return kExitUsage;
@@ -45,3 +44,19 @@ int main(int argc, char** argv) {
   }
   return command->run(rest);
 }
+
+// What a command prints is its result: output that never reached its destination (a full disk, a
+// closed descriptor) fails the command, which would otherwise seem to have succeeded. stdio keeps
+// the reason only of the write that fails here, not of an earlier one.
+int FinishOutput(int exitCode) {
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  const std::string reason = flushed ? "" : std::string(": ") + std::strerror(errno);
+  if ((flushed && !std::ferror(stdout)) || exitCode != kExitOk) // a failed command has told its failure
+    return exitCode;
+  return Fail("cannot write to standard output" + reason);
+}
+
+} // namespace
+
+int main(int argc, char** argv) { return FinishOutput(Run(std::vector<std::string>(argv + 1, argv + argc))); }

@@ -718,6 +718,23 @@ TEST_F(HostRenderTest, EveryCommandReadsItsModuleOptionAlike) {
   }
 }
 
+TEST_F(HostRenderTest, EveryCommandFailsWhenItsStandardOutputCannotBeWritten) {
+  const std::vector<std::string> commands[] = {
+      {"info"}, {"aax-describe"}, {"editor", "--dump-controls"}, {"--help"}, {"render", "--help"}, {"render", In(), Out()},
+  };
+  RunOptions full;
+  full.noDisplay = true;
+  full.stdoutPath = "/dev/full";
+  for (const auto& args : commands) {
+    SCOPED_TRACE(args[0] + " " + (args.size() > 1 ? args[1] : ""));
+    const HostRun run = RunHost(mDir, args, full);
+    EXPECT_EQ(run.exitCode, 1);
+    // With the reason when the last write failed; stdio forgets that of an earlier one.
+    const std::string line = "evenlane-host: cannot write to standard output";
+    EXPECT_TRUE(run.err == line + "\n" || run.err == line + ": No space left on device\n") << run.err;
+  }
+}
+
 TEST_F(HostRenderTest, AModuleGivenByABareNameIsTheFileOfThatNameHere) {
   // libc.so.6 here is a copy of the plug-in; the library search path would find the C library.
   const std::string host = EVENLANE_HOST;

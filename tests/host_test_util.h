@@ -98,6 +98,7 @@ struct RunOptions {
   bool unprivileged = false;    // run as a user without root's powers (as nobody when the tests run as root);
                                 // the test's directory must then be open to all
   int ignoredSignal = 0;        // when not 0, a signal the host is started to ignore, as nohup does SIGHUP
+  std::string stdoutPath = {};  // where standard output goes, when not to HostRun::out
 };
 
 // The host started in the background, its standard output and error going to files in dir.
@@ -107,7 +108,8 @@ inline pid_t StartHost(const TempDir& dir, std::vector<std::string> args, const 
   args.insert(args.begin(), EVENLANE_HOST);
   const pid_t pid = fork();
   if (pid == 0) {
-    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string& stdoutPath = options.stdoutPath.empty() ? outPath : options.stdoutPath;
+    const int out = open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
     dup2(err, 2);
