@@ -4,6 +4,7 @@
 #include "Parameters.h"
 #include "TextUtil.h"
 
+#include <cmath>
 #include <sstream>
 
 namespace evenlane::host {
@@ -84,8 +85,8 @@ Status FindPreset(const ProgramList& programs, const std::string& text, int& ind
     }
   }
   double number = 0.0;
-  if (ParseNumber(text, number) && number == static_cast<double>(static_cast<int>(number)) && number >= 0 &&
-      number < count) {
+  // In range before the cast: a number beyond int has no int to compare with.
+  if (ParseNumber(text, number) && number >= 0 && number < count && number == std::floor(number)) {
     index = static_cast<int>(number);
     return Status::Ok();
   }

@@ -380,6 +380,8 @@ TEST_F(HostRenderTest, EveryErrorLeavesNoOutputAndThePreviousFileUntouched) {
       {{"render", In(), Out(), "--set", "Thresh9=-20"}, "unknown parameter 'Thresh9'"},
       {{"render", In(), Out(), "--preset", "LoudAsHell"}, "unknown preset 'LoudAsHell'"},
       {{"render", In(), Out(), "--preset", "19"}, "unknown preset '19'"},
+      {{"render", In(), Out(), "--preset", "1e10"}, "unknown preset '1e10'"}, // beyond int: refused before a cast
+      {{"render", In(), Out(), "--preset", "2147483648"}, "unknown preset '2147483648'"},
       {{"render", In(), Out(), "--set", "Thresh1=5"}, "Thresh1 = 5 is out of range (-40 to 0 dB)"},
       {{"render", In(), Out(), "--automation", mDir.File("bad.csv")}, "bad.csv:3: expected seconds,parameter,value"},
       {{"render", In(), Out(), "--automation", mDir.File("badvalue.csv")}, "badvalue.csv:3: Mode takes 'Peak Link'"},
