@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace evenlane::host {
 
@@ -54,46 +55,69 @@ bool IsHeader(const std::vector<std::string>& fields) {
          EqualsIgnoringCase(fields[1], "parameter") && EqualsIgnoringCase(fields[2], "value");
 }
 
+// Puts the rows' points in the order of their times, rows at one time in file order. Each point
+// moves once, along the cycles of the order, so that no second copy of the points is needed.
+void SortByTime(AutomationPoint* rows, const std::vector<double>& times) {
+  std::vector<size_t> order(times.size()); // order[i]: the row that goes to place i
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return times[a] < times[b]; });
+  for (size_t start = 0; start < order.size(); ++start) {
+    const AutomationPoint held = rows[start];
+    size_t place = start;
+    while (order[place] != start) {
+      const size_t from = order[place];
+      rows[place] = rows[from];
+      order[place] = place;
+      place = from;
+    }
+    rows[place] = held;
+    order[place] = place;
+  }
+}
+
 } // namespace
 
-Status ParseAutomation(std::istream& in, const std::string& fileName, std::vector<AutomationRow>& rows) {
-  rows.clear();
-  std::string text;
+Status ReadAutomationRows(const std::string& text, const std::string& fileName,
+                          const std::function<Status(const AutomationRow&)>& visit) {
   bool firstRow = true;
   std::vector<std::string> fields;
-  for (int line = 1; std::getline(in, text); ++line) {
-    if (line == 1 && text.rfind(kByteOrderMark, 0) == 0)
-      text.erase(0, sizeof(kByteOrderMark) - 1);
-    if (!text.empty() && text.back() == '\r')
-      text.pop_back();
-    const std::string trimmed = Trim(text);
+  AutomationRow row;
+  size_t start = text.rfind(kByteOrderMark, 0) == 0 ? sizeof(kByteOrderMark) - 1 : 0;
+  for (int line = 1; start < text.size(); ++line) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    std::string content = text.substr(start, end - start);
+    start = end + 1;
+    if (!content.empty() && content.back() == '\r')
+      content.pop_back();
+    const std::string trimmed = Trim(content);
     if (trimmed.empty() || trimmed[0] == '#')
       continue;
-    const std::string where = fileName + ":" + std::to_string(line) + ": ";
+    const auto failure = [&](const std::string& reason) {
+      return Status::Error(fileName + ":" + std::to_string(line) + ": " + reason);
+    };
     const Status split = SplitFields(trimmed, fields);
     if (!split.IsOk())
-      return Status::Error(where + split.Message());
+      return failure(split.Message());
     const bool header = firstRow && IsHeader(fields);
     firstRow = false;
     if (header)
       continue;
     if (fields.size() != 3)
-      return Status::Error(where + "expected seconds,parameter,value but found " + std::to_string(fields.size()) +
-                           (fields.size() == 1 ? " field" : " fields"));
-    AutomationRow row;
+      return failure("expected seconds,parameter,value but found " + std::to_string(fields.size()) +
+                     (fields.size() == 1 ? " field" : " fields"));
     row.line = line;
     if (!ParseNumber(fields[0], row.seconds) || row.seconds < 0.0)
-      return Status::Error(where + "time '" + fields[0] + "' is not a number of seconds (0 or more)");
+      return failure("time '" + fields[0] + "' is not a number of seconds (0 or more)");
     if (fields[1].empty())
-      return Status::Error(where + "the parameter name is missing");
+      return failure("the parameter name is missing");
     if (fields[2].empty())
-      return Status::Error(where + "the value for '" + fields[1] + "' is missing");
+      return failure("the value for '" + fields[1] + "' is missing");
     row.parameter = fields[1];
     row.value = fields[2];
-    rows.push_back(std::move(row));
+    const Status visited = visit(row);
+    if (!visited.IsOk())
+      return failure(visited.Message());
   }
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const AutomationRow& a, const AutomationRow& b) { return a.seconds < b.seconds; });
   return Status::Ok();
 }
 
@@ -102,6 +126,44 @@ int64_t SampleAtTime(double seconds, double sampleRate) {
   // A time too far off for a sample number lies after the end of any render.
   constexpr double kBeyondSamples = 0x1p63;
   return sample < kBeyondSamples ? static_cast<int64_t>(sample) : std::numeric_limits<int64_t>::max();
+}
+
+Status AutomationFile::Read(std::string text, const std::string& fileName) {
+  mFileName = fileName;
+  mRows = 0;
+  mInTimeOrder = true;
+  double last = 0.0;
+  EVENLANE_RETURN_IF_ERROR(ReadAutomationRows(text, fileName, [&](const AutomationRow& row) {
+    mInTimeOrder = mInTimeOrder && row.seconds >= last;
+    last = row.seconds;
+    ++mRows;
+    return Status::Ok();
+  }));
+  mText = std::move(text);
+  return Status::Ok();
+}
+
+Status AutomationFile::AppendPoints(double sampleRate, const ResolveRow& resolve, std::vector<AutomationPoint>& points) {
+  const size_t first = points.size();
+  points.reserve(first + mRows);
+  std::vector<double> times; // kept only to put a file's rows in time order when it does not give them so
+  if (!mInTimeOrder)
+    times.reserve(mRows);
+  EVENLANE_RETURN_IF_ERROR(ReadAutomationRows(mText, mFileName, [&](const AutomationRow& row) {
+    AutomationPoint point;
+    point.sample = SampleAtTime(row.seconds, sampleRate);
+    const Status resolved = resolve(row.parameter, row.value, point);
+    if (!resolved.IsOk())
+      return resolved;
+    points.push_back(point);
+    if (!mInTimeOrder)
+      times.push_back(row.seconds);
+    return Status::Ok();
+  }));
+  mText = std::string();
+  if (!mInTimeOrder)
+    SortByTime(points.data() + first, times);
+  return Status::Ok();
 }
 
 AutomationCursor::AutomationCursor(std::vector<AutomationPoint> points) : mPoints(std::move(points)) {}

@@ -7,12 +7,13 @@
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 
 #include <cstdint>
-#include <istream>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace evenlane::host {
 
+// One row as it is read.
 struct AutomationRow {
   int line = 0; // in the file, from 1
   double seconds = 0.0;
@@ -20,10 +21,12 @@ struct AutomationRow {
   std::string value;
 };
 
-// Reads the rows in time order (rows at the same time keep their file order). Blank lines and
-// lines starting with '#' are skipped, and so are a byte-order mark and a first row
-// "seconds,parameter,value". Fields may be quoted ("Mid/Side", "a ""quoted"" name").
-Status ParseAutomation(std::istream& in, const std::string& fileName, std::vector<AutomationRow>& rows);
+// Hands each row of an automation file's text to visit, in file order. Blank lines and lines
+// starting with '#' are skipped, and so are a byte-order mark and a first row
+// "seconds,parameter,value". Fields may be quoted ("Mid/Side", "a ""quoted"" name"). Stops at the
+// first malformed row, or the first that visit refuses, with "FILE:LINE: " before the reason.
+Status ReadAutomationRows(const std::string& text, const std::string& fileName,
+                          const std::function<Status(const AutomationRow&)>& visit);
 
 // A row resolved against the plug-in: the parameter's ID and its normalised value.
 struct AutomationPoint {
@@ -34,6 +37,26 @@ struct AutomationPoint {
 
 // The first sample a row at this time acts on; the largest int64_t for a time beyond any sample.
 int64_t SampleAtTime(double seconds, double sampleRate);
+
+// The parameter's ID and normalised value that a row's texts give.
+using ResolveRow = std::function<Status(const std::string& parameter, const std::string& value, AutomationPoint& point)>;
+
+// An automation file, held as its text until the plug-in can resolve its rows, then as nothing
+// but their points: a row takes the 24 bytes of its point, whatever its text.
+class AutomationFile {
+public:
+  // Takes the text of the file and checks every row (as ReadAutomationRows reads them).
+  Status Read(std::string text, const std::string& fileName);
+  // Appends the rows' points in time order (rows at one time keep their file order), and lets the
+  // text go.
+  Status AppendPoints(double sampleRate, const ResolveRow& resolve, std::vector<AutomationPoint>& points);
+
+private:
+  std::string mText;
+  std::string mFileName;
+  size_t mRows = 0;
+  bool mInTimeOrder = true;
+};
 
 // Hands the points to the process calls block by block, without allocating.
 class AutomationCursor {

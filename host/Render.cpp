@@ -50,8 +50,8 @@ Status Render(const RenderOptions& options, std::FILE* progress, RenderResult& r
   AudioReader input;
   AudioReader sidechain;
   EVENLANE_RETURN_IF_ERROR(OpenInputs(options.input, options.sidechain, input, sidechain));
-  std::vector<AutomationRow> rows;
-  EVENLANE_RETURN_IF_ERROR(ReadAutomationFile(options.automation, rows));
+  AutomationFile automation;
+  EVENLANE_RETURN_IF_ERROR(ReadAutomationFile(options.automation, automation));
   std::vector<uint8> stateIn;
   EVENLANE_RETURN_IF_ERROR(ReadStateFile(options.stateIn, stateIn));
   // The destinations are checked before any work is done.
@@ -69,7 +69,7 @@ Status Render(const RenderOptions& options, std::FILE* progress, RenderResult& r
   std::vector<AutomationPoint> points;
   EVENLANE_RETURN_IF_ERROR(SetUpInstance(*plugin,
                                          InstanceSetup{options.stateIn, stateIn, options.preset, options.settings,
-                                                       options.automation, rows, input.SampleRate()},
+                                                       automation, input.SampleRate()},
                                          points));
   AutomationCursor cursor(std::move(points));
 

@@ -5,7 +5,6 @@
 #include "TextUtil.h"
 
 #include <cmath>
-#include <sstream>
 
 namespace evenlane::host {
 
@@ -17,19 +16,6 @@ using Steinberg::uint8;
 constexpr size_t kMaxStateBytes = 2 << 20;
 // Far more rows than a session needs (over a million), far less than memory holds.
 constexpr size_t kMaxAutomationBytes = 64 << 20;
-
-Status BuildAutomation(const PluginInstance& plugin, const std::vector<AutomationRow>& rows,
-                       const std::string& fileName, double sampleRate, std::vector<AutomationPoint>& points) {
-  for (const AutomationRow& row : rows) {
-    AutomationPoint point;
-    point.sample = SampleAtTime(row.seconds, sampleRate);
-    const Status status = ResolveSetting(plugin, row.parameter, row.value, point.id, point.normalized);
-    if (!status.IsOk())
-      return Status::Error(fileName + ":" + std::to_string(row.line) + ": " + status.Message());
-    points.push_back(point);
-  }
-  return Status::Ok();
-}
 
 } // namespace
 
@@ -54,13 +40,12 @@ Status OpenInputs(const std::string& inputPath, const std::string& sidechainPath
   return Status::Ok();
 }
 
-Status ReadAutomationFile(const std::string& path, std::vector<AutomationRow>& rows) {
+Status ReadAutomationFile(const std::string& path, AutomationFile& automation) {
   if (path.empty())
     return Status::Ok();
   std::string text;
   EVENLANE_RETURN_IF_ERROR(ReadSmallFile(path, "the automation file", kMaxAutomationBytes, text));
-  std::istringstream in(text);
-  return ParseAutomation(in, path, rows);
+  return automation.Read(std::move(text), path);
 }
 
 Status ReadStateFile(const std::string& path, std::vector<uint8>& state) {
@@ -123,7 +108,12 @@ Status SetUpInstance(PluginInstance& plugin, const InstanceSetup& setup, std::ve
     EVENLANE_RETURN_IF_ERROR(ResolveSetting(plugin, setting.name, setting.value, point.id, point.normalized));
     points.push_back(point);
   }
-  return BuildAutomation(plugin, setup.rows, setup.automationPath, setup.sampleRate, points);
+  return setup.automation.AppendPoints(
+      setup.sampleRate,
+      [&](const std::string& parameter, const std::string& value, AutomationPoint& point) {
+        return ResolveSetting(plugin, parameter, value, point.id, point.normalized);
+      },
+      points);
 }
 
 } // namespace evenlane::host

@@ -19,8 +19,8 @@ Status OpenAudio(const std::string& path, AudioReader& reader);
 // The input, and the side-chain (none when its path is empty) at the input's rate.
 Status OpenInputs(const std::string& inputPath, const std::string& sidechainPath, AudioReader& input,
                   AudioReader& sidechain);
-// The rows of an automation file, a regular file of bounded size; none for an empty path.
-Status ReadAutomationFile(const std::string& path, std::vector<AutomationRow>& rows);
+// An automation file, a regular file of bounded size, its rows checked; none for an empty path.
+Status ReadAutomationFile(const std::string& path, AutomationFile& automation);
 // The bytes of a state file, a regular file no larger than a state can be; none for an empty path.
 Status ReadStateFile(const std::string& path, std::vector<Steinberg::uint8>& state);
 // The preset's index, by its name (exact, else ignoring case and blanks) or its number.
@@ -34,8 +34,7 @@ struct InstanceSetup {
   const std::vector<Steinberg::uint8>& state;
   const std::string& preset; // empty for none
   const std::vector<ParameterSetting>& settings;
-  const std::string& automationPath;
-  const std::vector<AutomationRow>& rows;
+  AutomationFile& automation; // its text is let go once its points are made
   double sampleRate;
 };
 

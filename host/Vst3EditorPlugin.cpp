@@ -19,8 +19,8 @@ using namespace Steinberg;
 class Vst3EditorPlugin final : public EditorPlugin {
 public:
   Status Load(const EditorOptions& options, double sampleRate) {
-    std::vector<AutomationRow> rows;
-    EVENLANE_RETURN_IF_ERROR(ReadAutomationFile(options.automation, rows));
+    AutomationFile automation;
+    EVENLANE_RETURN_IF_ERROR(ReadAutomationFile(options.automation, automation));
     std::vector<uint8> state;
     EVENLANE_RETURN_IF_ERROR(ReadStateFile(options.stateIn, state));
     EVENLANE_RETURN_IF_ERROR(
@@ -28,7 +28,7 @@ public:
     EVENLANE_RETURN_IF_ERROR(PluginInstance::Create(*mModule, mInstance));
     EVENLANE_RETURN_IF_ERROR(SetUpInstance(*mInstance,
                                            InstanceSetup{options.stateIn, state, options.preset, options.settings,
-                                                         options.automation, rows, sampleRate},
+                                                         automation, sampleRate},
                                            mPoints));
     Rewind();
     mView = mInstance->Controller()->createView(Vst::ViewType::kEditor);

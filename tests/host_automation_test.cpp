@@ -7,18 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <sstream>
 
 using namespace evenlane::host;
 
 namespace {
 Status Parse(const std::string& text, std::vector<AutomationRow>& rows) {
-  std::istringstream in(text);
-  return ParseAutomation(in, "auto.csv", rows);
+  rows.clear();
+  return ReadAutomationRows(text, "auto.csv", [&](const AutomationRow& row) {
+    rows.push_back(row);
+    return Status::Ok();
+  });
 }
 } // namespace
 
-TEST(AutomationTest, ReadsRowsInTimeOrderSkippingHeaderCommentsAndBlanks) {
+TEST(AutomationTest, ReadsRowsSkippingHeaderCommentsAndBlanks) {
   std::vector<AutomationRow> rows;
   const Status s = Parse("Seconds, Parameter, Value\r\n"
                          "# ramp the threshold\n"
@@ -29,14 +31,51 @@ TEST(AutomationTest, ReadsRowsInTimeOrderSkippingHeaderCommentsAndBlanks) {
                          rows);
   ASSERT_TRUE(s.IsOk()) << s.Message();
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[0].line, 5);
-  EXPECT_EQ(rows[0].seconds, 0.0);
-  EXPECT_EQ(rows[0].parameter, "Mode");
-  EXPECT_EQ(rows[0].value, "Mid/Side");
-  EXPECT_EQ(rows[1].line, 4) << "rows at one time keep their file order";
-  EXPECT_EQ(rows[1].value, "-20");
+  EXPECT_EQ(rows[0].line, 4);
+  EXPECT_EQ(rows[0].seconds, 2.5);
+  EXPECT_EQ(rows[0].parameter, "Thresh1");
+  EXPECT_EQ(rows[0].value, "-20");
+  EXPECT_EQ(rows[1].line, 5);
+  EXPECT_EQ(rows[1].seconds, 0.0);
+  EXPECT_EQ(rows[1].parameter, "Mode");
+  EXPECT_EQ(rows[1].value, "Mid/Side");
   EXPECT_EQ(rows[2].line, 6);
   EXPECT_EQ(rows[2].value, "-25 dB");
+}
+
+TEST(AutomationTest, PointsComeInTimeOrderAndRowsAtOneTimeInFileOrder) {
+  // Each value is the row's place in the file; the resolver makes it the point's value.
+  const ResolveRow resolve = [](const std::string& parameter, const std::string& value, AutomationPoint& point) {
+    if (parameter == "Bad")
+      return Status::Error("unknown parameter 'Bad'");
+    point.id = parameter == "Mode" ? 1 : 17;
+    point.normalized = std::stod(value);
+    return Status::Ok();
+  };
+  // At 1000 Hz: rows 1 and 2 fall on sample 2000 at two times, row 2 the earlier.
+  const std::string rows[] = {"2.0004,Thresh1,1\n", "2.0001,Thresh1,2\n", "0,Mode,3\n", "2.5,Thresh1,4\n",
+                              "2.5,Mode,5\n", "0.5,Thresh1,6\n", "1e300,Thresh1,7\n"};
+  const std::vector<std::pair<int64_t, double>> expected = {{0, 0.25}, {0, 3}, {500, 6},    {2000, 2},
+                                                            {2000, 1}, {2500, 4}, {2500, 5}, {INT64_MAX, 7}};
+  for (const bool inTimeOrder : {false, true}) {
+    std::string text;
+    for (int i : inTimeOrder ? std::vector<int>{2, 5, 1, 0, 3, 4, 6} : std::vector<int>{0, 1, 2, 3, 4, 5, 6})
+      text += rows[i];
+    SCOPED_TRACE(text);
+    AutomationFile file;
+    ASSERT_TRUE(file.Read(text, "auto.csv").IsOk());
+    std::vector<AutomationPoint> points = {{0, 9, 0.25}}; // a setting, due first
+    ASSERT_TRUE(file.AppendPoints(1000, resolve, points).IsOk());
+    std::vector<std::pair<int64_t, double>> got;
+    for (const AutomationPoint& point : points)
+      got.emplace_back(point.sample, point.normalized);
+    EXPECT_EQ(got, expected);
+  }
+
+  AutomationFile bad;
+  ASSERT_TRUE(bad.Read("1,Thresh1,1\n\n0,Bad,2\n", "auto.csv").IsOk()) << "the names are the plug-in's to judge";
+  std::vector<AutomationPoint> points;
+  EXPECT_EQ(bad.AppendPoints(1000, resolve, points).Message(), "auto.csv:3: unknown parameter 'Bad'");
 }
 
 TEST(AutomationTest, NamesTheLineOfAMalformedRow) {

@@ -338,6 +338,30 @@ TEST_F(HostRenderTest, AnAutomationRowActsFromTheBlockThatHoldsItsSample) {
   }
 }
 
+TEST_F(HostRenderTest, ALargeAutomationFileTakesLittleMoreMemoryThanItsSize) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's own memory hides the host's";
+#endif
+  // 64 MiB of rows in time order, a threshold ramp with a mode switch every 1000 rows.
+  constexpr size_t kFileBytes = 64 << 20;
+  std::string csv;
+  csv.reserve(kFileBytes);
+  char row[64];
+  for (int i = 0;; ++i) {
+    const int length = i % 1000 == 0
+                           ? std::snprintf(row, sizeof(row), "%.4f,Mode,%s\n", i * 0.0002, i % 2000 ? "Mid/Side" : "Left/Right")
+                           : std::snprintf(row, sizeof(row), "%.4f,Thresh1,%.2f\n", i * 0.0002, -(i % 4000) / 100.0);
+    if (csv.size() + static_cast<size_t>(length) > kFileBytes)
+      break;
+    csv.append(row, static_cast<size_t>(length));
+  }
+  WriteWholeFile(mDir.File("large.csv"), csv);
+  csv = std::string();
+  const HostRun run = Render({"--automation", mDir.File("large.csv")});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_LT(run.peakKilobytes, 256 << 10);
+}
+
 TEST_F(HostRenderTest, AutomationRowsTimedAfterTheEndAreNotedAndNotApplied) {
   // 2e14 s and more overflowed the conversion to a sample number and acted at sample 0.
   WriteWholeFile(mDir.File("late.csv"), "\xEF\xBB\xBF\"seconds\",\"parameter\",\"value\"\n"

@@ -89,6 +89,7 @@ struct HostRun {
   std::string out;
   std::string err;
   double cpuSeconds = 0.0; // user and system time of the whole run
+  long peakKilobytes = 0;   // the most memory the program held (its peak resident set)
 };
 
 struct RunOptions {
@@ -155,6 +156,7 @@ inline HostRun FinishHost(const TempDir& dir, pid_t pid,
   HostRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  run.peakKilobytes = usage.ru_maxrss;
   run.out = ReadWholeFile(dir.File(".stdout"));
   run.err = ReadWholeFile(dir.File(".stderr"));
   run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
