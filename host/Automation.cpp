@@ -84,12 +84,10 @@ Status ReadAutomationRows(const std::string& text, const std::string& fileName,
   AutomationRow row;
   size_t start = text.rfind(kByteOrderMark, 0) == 0 ? sizeof(kByteOrderMark) - 1 : 0;
   for (int line = 1; start < text.size(); ++line) {
-    const size_t end = std::min(text.find('\n', start), text.size());
-    std::string content = text.substr(start, end - start);
-    start = end + 1;
-    if (!content.empty() && content.back() == '\r')
-      content.pop_back();
-    const std::string trimmed = Trim(content);
+    // A line ends in LF, CR LF, or CR alone (as spreadsheets on classic Mac OS write them).
+    const size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+    const std::string trimmed = Trim(text.substr(start, end - start));
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     if (trimmed.empty() || trimmed[0] == '#')
       continue;
     const auto failure = [&](const std::string& reason) {

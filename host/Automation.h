@@ -21,10 +21,11 @@ struct AutomationRow {
   std::string value;
 };
 
-// Hands each row of an automation file's text to visit, in file order. Blank lines and lines
-// starting with '#' are skipped, and so are a byte-order mark and a first row
-// "seconds,parameter,value". Fields may be quoted ("Mid/Side", "a ""quoted"" name"). Stops at the
-// first malformed row, or the first that visit refuses, with "FILE:LINE: " before the reason.
+// Hands each row of an automation file's text to visit, in file order. Lines end in LF, CR LF or
+// CR. Blank lines and lines starting with '#' are skipped, and so are a byte-order mark and a
+// first row "seconds,parameter,value". Fields may be quoted ("Mid/Side", "a ""quoted"" name").
+// Stops at the first malformed row, or the first that visit refuses, with "FILE:LINE: " before
+// the reason.
 Status ReadAutomationRows(const std::string& text, const std::string& fileName,
                           const std::function<Status(const AutomationRow&)>& visit);
 

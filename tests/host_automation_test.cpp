@@ -43,6 +43,27 @@ TEST(AutomationTest, ReadsRowsSkippingHeaderCommentsAndBlanks) {
   EXPECT_EQ(rows[2].value, "-25 dB");
 }
 
+TEST(AutomationTest, LinesEndInLineFeedsCarriageReturnsOrBoth) {
+  // Unix, Windows and classic Mac OS ("CSV (Macintosh)") line ends, and a last line without one.
+  for (const char* end : {"\n", "\r\n", "\r"}) {
+    SCOPED_TRACE(end == std::string("\r") ? "CR" : end == std::string("\n") ? "LF" : "CR LF");
+    const std::string text = std::string("seconds,parameter,value") + end + "# ramp" + end + end + "0,Thresh1,-20" + end +
+                             "1.5,Mode,\"Mid/Side\"" + end + "2,Thresh1,-10";
+    std::vector<AutomationRow> rows;
+    const Status s = Parse(text, rows);
+    ASSERT_TRUE(s.IsOk()) << s.Message();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].line, 4);
+    EXPECT_EQ(rows[0].value, "-20");
+    EXPECT_EQ(rows[1].line, 5);
+    EXPECT_EQ(rows[1].value, "Mid/Side");
+    EXPECT_EQ(rows[2].line, 6);
+    EXPECT_EQ(rows[2].value, "-10");
+    EXPECT_EQ(Parse(std::string("0,Thresh1,-20") + end + "1,Thresh1" + end, rows).Message(),
+              "auto.csv:2: expected seconds,parameter,value but found 2 fields");
+  }
+}
+
 TEST(AutomationTest, PointsComeInTimeOrderAndRowsAtOneTimeInFileOrder) {
   // Each value is the row's place in the file; the resolver makes it the point's value.
   const ResolveRow resolve = [](const std::string& parameter, const std::string& value, AutomationPoint& point) {
