@@ -105,11 +105,11 @@ Status ReadAutomationRows(const std::string& text, const std::string& fileName,
                      (fields.size() == 1 ? " field" : " fields"));
     row.line = line;
     if (!ParseNumber(fields[0], row.seconds) || row.seconds < 0.0)
-      return failure("time '" + fields[0] + "' is not a number of seconds (0 or more)");
+      return failure("time '" + Excerpt(fields[0]) + "' is not a number of seconds (0 or more)");
     if (fields[1].empty())
       return failure("the parameter name is missing");
     if (fields[2].empty())
-      return failure("the value for '" + fields[1] + "' is missing");
+      return failure("the value for '" + Excerpt(fields[1]) + "' is missing");
     row.parameter = fields[1];
     row.value = fields[2];
     const Status visited = visit(row);

@@ -71,15 +71,15 @@ Status ResolvePlainValue(const ParameterDescription& p, const std::string& rawTe
       return Status::Ok();
     }
     return Status::Error(p.title + " takes " + ItemList(p.valueTexts) + " (or the item number " + RangeText(p) +
-                         "), not '" + text + "'");
+                         "), not '" + Excerpt(text) + "'");
   }
   double number = 0.0;
   if (!ParseValueWithUnit(p, text, number))
-    return Status::Error(p.title + " takes a number from " + RangeText(p) + ", not '" + text + "'");
+    return Status::Error(p.title + " takes a number from " + RangeText(p) + ", not '" + Excerpt(text) + "'");
   // The ends come from the plug-in's shape and may be a rounding step off the typed limits.
   const double slack = 1e-9 * (p.maxPlain - p.minPlain);
   if (number < p.minPlain - slack || number > p.maxPlain + slack)
-    return Status::Error(p.title + " = " + text + " is out of range (" + RangeText(p) + ")");
+    return Status::Error(p.title + " = " + Excerpt(text) + " is out of range (" + RangeText(p) + ")");
   plain = std::fmin(std::fmax(number, p.minPlain), p.maxPlain);
   return Status::Ok();
 }

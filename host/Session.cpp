@@ -84,7 +84,7 @@ Status ResolveSetting(const PluginInstance& plugin, const std::string& name, con
                       Steinberg::Vst::ParamID& id, double& normalized) {
   const ParameterDescription* parameter = FindParameter(plugin.Parameters(), name);
   if (!parameter)
-    return Status::Error("unknown parameter '" + name + "' (run 'evenlane-host info' for the list)");
+    return Status::Error("unknown parameter '" + Excerpt(name) + "' (run 'evenlane-host info' for the list)");
   double plain = 0.0;
   EVENLANE_RETURN_IF_ERROR(ResolvePlainValue(*parameter, value, plain));
   id = parameter->id;

@@ -113,4 +113,14 @@ std::string EscapeControls(const std::string& text) {
   return escaped;
 }
 
+std::string Excerpt(const std::string& text) {
+  constexpr size_t kMostBytes = 64;
+  if (text.size() <= kMostBytes)
+    return text;
+  size_t cut = kMostBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) // inside a UTF-8 sequence
+    --cut;
+  return text.substr(0, cut) + "...";
+}
+
 } // namespace evenlane::host

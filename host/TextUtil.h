@@ -18,5 +18,8 @@ std::string FormatNumber(double value);
 // as escapes (\n, \t, \x1B), so that untrusted text echoed in a message can neither steer the
 // terminal nor break or cut the line.
 std::string EscapeControls(const std::string& text);
+// The text as a message quotes it: its first 64 bytes, cut short of a character they would split,
+// and "..." when that leaves some out, so that a huge field does not make a huge line.
+std::string Excerpt(const std::string& text);
 
 } // namespace evenlane::host

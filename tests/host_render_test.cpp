@@ -455,6 +455,31 @@ TEST_F(HostRenderTest, TextEchoedInAnErrorHasItsControlCharactersEscaped) {
   }
 }
 
+TEST_F(HostRenderTest, AFieldOfAHugeAutomationRowIsCutInTheErrorLine) {
+  const std::string huge(5 << 20, '7');
+  const std::string cut = std::string(64, '7') + "...";
+  const struct {
+    std::string row;
+    std::string reason; // after "FILE:1: "
+  } cases[] = {
+      {huge + "x,Thresh1,-20\n", "time '" + cut + "' is not a number of seconds (0 or more)"},
+      {"0," + huge + ",-20\n", "unknown parameter '" + cut + "' (run 'evenlane-host info' for the list)"},
+      {"0," + huge + ",\n", "the value for '" + cut + "' is missing"},
+      {"0,Thresh1," + std::string(5 << 20, '0') + "7\n", "Thresh1 = " + std::string(64, '0') + "... is out of range (-40 to 0 dB)"},
+      {"0,Thresh1,x" + huge + "\n", "Thresh1 takes a number from -40 to 0 dB, not 'x" + cut.substr(1) + "'"},
+      {"0,Mode,x" + huge + "\n",
+       "Mode takes 'Peak Link', 'Ave link', 'Left/Right' or 'Mid/Side' (or the item number 0 to 3), not 'x" +
+           cut.substr(1) + "'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    WriteWholeFile(mDir.File("huge.csv"), c.row);
+    const HostRun run = Render({"--automation", mDir.File("huge.csv")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "evenlane-host: " + mDir.File("huge.csv") + ":1: " + c.reason + "\n");
+  }
+}
+
 TEST_F(HostRenderTest, StateAndAutomationFilesAreReadOnlyWhenRegularAndWithinTheirBound) {
   mkdir(mDir.File("folder").c_str(), 0755);
   mkfifo(mDir.File("pipe").c_str(), 0644); // nobody writes to it: reading it would hang

@@ -1,4 +1,5 @@
-// Text echoed into messages: control characters and broken UTF-8 escaped, the rest kept.
+// Text echoed into messages: control characters and broken UTF-8 escaped, the rest kept; a long
+// text cut.
 
 #include "TextUtil.h"
 
@@ -27,4 +28,23 @@ TEST(TextUtilTest, EscapesControlCharactersAndBytesThatAreNotUtf8) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(EscapeControls(c.text), c.escaped);
+}
+
+TEST(TextUtilTest, AnExcerptIsCutAtACharacterAfterSixtyFourBytes) {
+  const std::string sixtyFour(64, 'x');
+  const std::string euros = std::string(62, 'x') + "\xE2\x82\xAC\xE2\x82\xAC"; // a character across byte 64
+  const struct {
+    std::string text;
+    std::string excerpt;
+  } cases[] = {
+      {"", ""},
+      {"Thresh1", "Thresh1"},
+      {sixtyFour, sixtyFour},
+      {sixtyFour + "y", sixtyFour + "..."},
+      {std::string(5 << 20, 'z'), std::string(64, 'z') + "..."},
+      {euros, std::string(62, 'x') + "..."},
+      {std::string(63, 'x') + "\xFF\xFF", std::string(63, 'x') + "\xFF..."}, // no character to keep whole
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Excerpt(c.text), c.excerpt) << c.text.size() << " bytes";
 }
