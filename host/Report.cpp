@@ -63,6 +63,11 @@ std::string FormatSummary(const RenderSummary& summary) {
 ProgressBar::ProgressBar(std::FILE* out, bool enabled, int64_t total)
     : mOut(out), mEnabled(enabled && total > 0), mTotal(total) {}
 
+ProgressBar::~ProgressBar() {
+  if (mEnabled && mShownPercent >= 0)
+    std::fputc('\n', mOut);
+}
+
 void ProgressBar::Update(int64_t done) {
   if (!mEnabled)
     return;

@@ -47,6 +47,11 @@ class ProgressBar {
 public:
   // Draws nothing unless enabled (the host enables it for long renders on a terminal).
   ProgressBar(std::FILE* out, bool enabled, int64_t total);
+  // A bar left shown (its render failed) keeps its line, so that the error starts on the next.
+  ~ProgressBar();
+  ProgressBar(const ProgressBar&) = delete;
+  ProgressBar& operator=(const ProgressBar&) = delete;
+
   void Update(int64_t done);
   // Clears the bar's line.
   void Finish();

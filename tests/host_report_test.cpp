@@ -108,3 +108,20 @@ TEST(ReportTest, ProgressBarRedrawsOnlyWhenThePercentageChangesAndClearsItsLine)
   EXPECT_EQ(std::ftell(quiet), 0L);
   std::fclose(quiet);
 }
+
+TEST(ReportTest, ABarLeftUnfinishedByAFailureEndsItsLineForTheErrorAfterIt) {
+  std::FILE* terminal = std::tmpfile();
+  ASSERT_NE(terminal, nullptr);
+  {
+    ProgressBar bar(terminal, true, 200);
+    bar.Update(100);
+  } // the render failed: no Finish
+  std::fputs("evenlane-host: cannot write 'out.wav'\n", terminal);
+  std::rewind(terminal);
+  std::string text;
+  for (int c; (c = std::fgetc(terminal)) != EOF;)
+    text += static_cast<char>(c);
+  std::fclose(terminal);
+  EXPECT_EQ(text, "\rrendering [" + std::string(20, '#') + std::string(20, '.') + "]  50%\n" +
+                      "evenlane-host: cannot write 'out.wav'\n");
+}
