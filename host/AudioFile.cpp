@@ -42,12 +42,32 @@ std::string FormatName(int format) {
 }
 
 // libsndfile's reason for refusing to open a file, in the host's words where its own do not say
-// what is wrong with the file.
+// what is wrong with the file. "SF_INFO struct incomplete" is its answer to a header whose values
+// cannot be: a rate of 0 Hz, or a second 'data' chunk, which leaves it an audio length below 0.
 std::string OpenFailure() {
   const std::string reason = sf_strerror(nullptr);
   if (reason.find("SF_INFO struct incomplete") != std::string::npos)
-    return "its header gives a sample rate of 0 Hz";
+    return "its header is malformed: no valid sample rate or audio length (a rate of 0 Hz, or a second "
+           "'data' chunk)";
   return reason;
+}
+
+// WAV and its forms for more channels and for beyond 4 GB.
+bool IsRiff(int format) {
+  const int type = format & SF_FORMAT_TYPEMASK;
+  return type == SF_FORMAT_WAV || type == SF_FORMAT_WAVEX || type == SF_FORMAT_RF64;
+}
+
+// How many chunks of this kind the file holds.
+int CountChunks(SNDFILE* file, const char* id) {
+  SF_CHUNK_INFO chunk{};
+  std::snprintf(chunk.id, sizeof(chunk.id), "%s", id);
+  chunk.id_size = 4;
+  int count = 0;
+  for (SF_CHUNK_ITERATOR* iterator = sf_get_chunk_iterator(file, &chunk); iterator;
+       iterator = sf_next_chunk_iterator(iterator))
+    ++count;
+  return count;
 }
 
 // Bytes of one sample of an encoding of fixed width; 0 for the others (ADPCM and the like).
@@ -159,6 +179,11 @@ Status AudioReader::Open(const std::string& path) {
     return Status::Error(what + FormatName(info.format) + " is not supported (use WAV, AIFF or FLAC)");
   if (info.channels < 1 || info.samplerate < 1)
     return Status::Error(what + "no audio channels");
+  // Where libsndfile opens such a file at all, it reads the last 'data' chunk only.
+  const int dataChunks = IsRiff(info.format) ? CountChunks(mFile.get(), "data") : 1;
+  if (dataChunks > 1)
+    return Status::Error(what + "it holds " + std::to_string(dataChunks) +
+                         " 'data' chunks where a WAV file has one (the file is malformed)");
   mChannels = info.channels;
   mSampleRate = info.samplerate;
   mHeaderFrames = FramesInHeader(mFile.get(), info);

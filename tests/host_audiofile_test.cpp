@@ -95,6 +95,13 @@ void SetFlacLength(const std::string& path, uint64_t frames) {
   WriteWholeFile(path, file);
 }
 
+// Appends a chunk to a RIFF file and makes the RIFF size hold it.
+void AppendChunk(const std::string& path, const std::string& id, const std::string& bytes) {
+  std::string file = ReadWholeFile(path) + id + LittleEndian32(static_cast<uint32_t>(bytes.size())) + bytes;
+  file.replace(4, 4, LittleEndian32(static_cast<uint32_t>(file.size() - 8)));
+  WriteWholeFile(path, file);
+}
+
 void CutShort(const std::string& path, size_t bytes) {
   const std::string file = ReadWholeFile(path);
   WriteWholeFile(path, file.substr(0, file.size() - bytes));
@@ -285,6 +292,11 @@ TEST(AudioFileTest, RefusesWhatIsNoReadableAudioFile) {
   WriteWithSndfile(dir.File("a.au"), SF_FORMAT_AU | SF_FORMAT_PCM_16, Ramp(1, 10, 8000));
   WriteWithSndfile(dir.File("rate0.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, Ramp(1, 10, 8000));
   Patch(dir.File("rate0.wav"), "fmt ", 12, LittleEndian32(0));
+  for (const char* name : {"twodata.wav", "twodatamore.wav"}) {
+    WriteWithSndfile(dir.File(name), SF_FORMAT_WAV | SF_FORMAT_PCM_16, Ramp(1, 10, 8000));
+    AppendChunk(dir.File(name), "data", std::string(40, '\x01'));
+  }
+  AppendChunk(dir.File("twodatamore.wav"), "LIST", "INFO");
   mkdir(dir.File("folder.wav").c_str(), 0755);
   mkfifo(dir.File("pipe.wav").c_str(), 0644);
   const struct {
@@ -294,7 +306,9 @@ TEST(AudioFileTest, RefusesWhatIsNoReadableAudioFile) {
       {dir.File("missing.wav"), "No such file or directory"},
       {dir.File("text.wav"), "Format not recognised."},
       {dir.File("a.au"), "AU (Sun/NeXT) is not supported (use WAV, AIFF or FLAC)"},
-      {dir.File("rate0.wav"), "its header gives a sample rate of 0 Hz"},
+      {dir.File("rate0.wav"), "its header is malformed: no valid sample rate or audio length (a rate of 0 Hz, or a second 'data' chunk)"},
+      {dir.File("twodata.wav"), "its header is malformed: no valid sample rate or audio length (a rate of 0 Hz, or a second 'data' chunk)"},
+      {dir.File("twodatamore.wav"), "it holds 2 'data' chunks where a WAV file has one (the file is malformed)"},
       {dir.File("folder.wav"), "it is a directory"},
       {dir.File("pipe.wav"), "it is a device, pipe or socket, not a regular file"},
       {"/dev/zero", "it is a device, pipe or socket, not a regular file"},
