@@ -146,16 +146,13 @@ PluginInstance::~PluginInstance() {
 
 Status PluginInstance::Activate(int mainChannels, int sidechainChannels, double sampleRate, int maxBlockSize) {
   Deactivate();
-  SpeakerArrangement inputs[2] = {ArrangementFor(mainChannels), ArrangementFor(sidechainChannels)};
-  SpeakerArrangement outputs[1] = {ArrangementFor(mainChannels)};
-  const int32 numInputs = sidechainChannels > 0 ? 2 : std::min<int32>(mInputBusCount, 2);
   const std::string layout = std::string(ChannelsName(mainChannels)) + " in and out" +
                              (sidechainChannels > 0 ? std::string(" with a ") + ChannelsName(sidechainChannels) +
                                                           " side-chain"
                                                     : "");
-  if (numInputs > mInputBusCount ||
-      mProcessor->setBusArrangements(inputs, numInputs, outputs, 1) != kResultOk)
-    return Status::Error("the plug-in does not accept " + layout);
+  if (!Arrange(mainChannels, sidechainChannels))
+    return Status::Error("the plug-in does not accept " + layout +
+                         (sidechainChannels > 0 ? " (" + AcceptedSidechains() + ")" : ""));
   if (mInputBusCount > 1)
     mComponent->activateBus(kAudio, kInput, 1, sidechainChannels > 0);
   if (mProcessor->canProcessSampleSize(kSample64) != kResultOk)
@@ -174,6 +171,26 @@ Status PluginInstance::Activate(int mainChannels, int sidechainChannels, double 
   mMainChannels = mainChannels;
   mSidechainChannels = sidechainChannels;
   return Status::Ok();
+}
+
+bool PluginInstance::Arrange(int mainChannels, int sidechainChannels) {
+  SpeakerArrangement inputs[2] = {ArrangementFor(mainChannels), ArrangementFor(sidechainChannels)};
+  SpeakerArrangement outputs[1] = {ArrangementFor(mainChannels)};
+  const int32 numInputs = sidechainChannels > 0 ? 2 : std::min<int32>(mInputBusCount, 2);
+  return numInputs <= mInputBusCount && mProcessor->setBusArrangements(inputs, numInputs, outputs, 1) == kResultOk;
+}
+
+std::string PluginInstance::AcceptedSidechains() {
+  std::string text;
+  for (int mainChannels : {1, 2}) {
+    std::string kinds;
+    for (int sidechainChannels : {1, 2})
+      if (Arrange(mainChannels, sidechainChannels))
+        kinds += (kinds.empty() ? "" : " or ") + std::string(ChannelsName(sidechainChannels));
+    if (!kinds.empty())
+      text += (text.empty() ? "a " : ", a ") + kinds + " side-chain with " + ChannelsName(mainChannels) + " in and out";
+  }
+  return text.empty() ? "it takes no side-chain" : "it takes " + text;
 }
 
 void PluginInstance::Deactivate() {

@@ -93,6 +93,11 @@ private:
   Status Initialize();
   void ReadParameters();
   void ReadPrograms();
+  // Asks the plug-in for these channels in and out, with a side-chain of sidechainChannels (0: none).
+  bool Arrange(int mainChannels, int sidechainChannels);
+  // The side-chains the plug-in takes with mono and with stereo in and out, in words, as it
+  // answers when asked: for a refusal to say what would be accepted.
+  std::string AcceptedSidechains();
 
   Steinberg::IPtr<Steinberg::Vst::IComponent> mComponent;
   Steinberg::IPtr<Steinberg::Vst::IAudioProcessor> mProcessor;

@@ -142,6 +142,20 @@ TEST_F(HostRenderTest, EveryChannelConfigurationRendersTheDefaultsBackExactly) {
   }
 }
 
+TEST_F(HostRenderTest, AMonoInputRefusesAStereoSideChainAndSaysWhatItTakes) {
+  WriteWav(In(), Noise(1, 1000, kSeed), 48000);
+  WriteWav(mDir.File("sc.wav"), Noise(2, 1000, kSeed), 48000);
+  const HostRun run = Render({"--sidechain", mDir.File("sc.wav")});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "evenlane-host: the plug-in does not accept mono in and out with a stereo side-chain (it takes "
+                     "a mono side-chain with mono in and out, a mono or stereo side-chain with stereo in and out)\n");
+  EXPECT_FALSE(FileExists(Out()));
+  const HostRun help = RunHost(mDir, {"render", "--help"});
+  EXPECT_NE(help.out.find("a side-chain at that rate: mono with a mono IN, mono or stereo\n    with a stereo IN;"),
+            std::string::npos)
+      << help.out;
+}
+
 TEST_F(HostRenderTest, TheOutputLinesUpWithTheInputAtEveryLengthAndBlockSize) {
   // Lengths about the latency (590), the block sizes and the reader's chunks of 1024 frames.
   for (int frames : {1, 589, 590, 591, 1023, 1024, 1025, 4096, 12289}) {
