@@ -12,7 +12,7 @@ namespace evenlane::host {
 
 namespace {
 
-const char kBundleBinaryDir[] = "/Contents/x86_64-linux/";
+const char kBundleBinaryDir[] = "/Contents/" EVENLANE_BUNDLE_ARCH "/";
 
 bool IsDirectory(const std::string& path) {
   struct stat info;

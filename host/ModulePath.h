@@ -7,8 +7,9 @@
 
 namespace evenlane::host {
 
-// A bundle folder NAME.vst3 or NAME.aaxplugin names its Contents/x86_64-linux/NAME.so; a bare name
-// is the file of that name here (dlopen would look it up on the library search path instead).
+// A bundle folder NAME.vst3 or NAME.aaxplugin names its Contents/<arch>-linux/NAME.so, <arch> the
+// processor the host is built for (x86_64, aarch64); a bare name is the file of that name here
+// (dlopen would look it up on the library search path instead).
 std::string ResolveModulePath(const std::string& path);
 // The module of the bundle built beside this program, e.g. Evenlane.vst3.
 std::string ModuleBesideProgram(const std::string& bundle);

@@ -31,9 +31,9 @@ private:
   Steinberg::IPtr<Steinberg::IPluginFactory> mFactory;
 };
 
-// The module built beside this program: Evenlane.vst3/Contents/x86_64-linux/Evenlane.so.
+// The module built beside this program: Evenlane.vst3/Contents/<arch>-linux/Evenlane.so.
 std::string DefaultModulePath();
-// A bundle directory NAME.vst3 names its Contents/x86_64-linux/NAME.so; a bare name NAME is
+// A bundle directory NAME.vst3 names its Contents/<arch>-linux/NAME.so; a bare name NAME is
 // ./NAME; any other path stays.
 std::string ResolveModulePath(const std::string& path);
 

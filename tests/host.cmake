@@ -5,7 +5,7 @@ foreach(t host_commandline_test host_automation_test host_parameters_test host_a
 endforeach()
 # The real-time loop and its stop run on two threads, in the ThreadSanitizer build too.
 evenlane_add_test(host_realtimeloop_test SOURCES host_realtimeloop_test.cpp LIBS evenlane_host_core CONCURRENCY)
-evenlane_add_test(host_module_test SOURCES host_module_test.cpp LIBS evenlane_host_core MODULES host_not_a_plugin)
+evenlane_add_test(host_module_test SOURCES host_module_test.cpp LIBS evenlane_host_core MODULES Evenlane_vst3 host_not_a_plugin)
 evenlane_add_test(host_render_test SOURCES host_render_test.cpp LIBS evenlane_host_core
                   MODULES evenlane-host Evenlane_vst3 host_not_a_plugin)
 # The editor command, headless and in a window on the X display.

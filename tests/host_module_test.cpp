@@ -9,17 +9,24 @@
 using namespace evenlane::host;
 
 TEST(PluginModuleTest, ABundleDirectoryNamesItsLinuxBinary) {
+  // The build's own module: BUNDLE/Contents/FOLDER/Evenlane.so, FOLDER named after the processor.
+  const std::string built = EVENLANE_VST3_MODULE;
+  const size_t contents = built.rfind("/Contents/");
+  ASSERT_NE(contents, std::string::npos) << built;
+  const std::string folder = built.substr(contents, built.rfind('/') + 1 - contents);
+  EXPECT_EQ(ResolveModulePath(built.substr(0, contents)), built);
+
   TempDir dir;
   const std::string bundle = dir.File("Evenlane.vst3");
   mkdir(bundle.c_str(), 0755);
-  EXPECT_EQ(ResolveModulePath(bundle), bundle + "/Contents/x86_64-linux/Evenlane.so");
-  EXPECT_EQ(ResolveModulePath(bundle + "/"), bundle + "/Contents/x86_64-linux/Evenlane.so");
+  EXPECT_EQ(ResolveModulePath(bundle), bundle + folder + "Evenlane.so");
+  EXPECT_EQ(ResolveModulePath(bundle + "/"), bundle + folder + "Evenlane.so");
   EXPECT_EQ(ResolveModulePath(dir.File("x.so")), dir.File("x.so"));
   EXPECT_EQ(ResolveModulePath("libc.so.6"), "./libc.so.6") << "the file named, not one on the library path";
   std::system(("mkdir -p '" + dir.File("Other.aaxplugin") + "'").c_str());
-  EXPECT_EQ(ResolveModulePath(dir.File("Other.aaxplugin")), dir.File("Other.aaxplugin/Contents/x86_64-linux/Other.so"));
+  EXPECT_EQ(ResolveModulePath(dir.File("Other.aaxplugin")), dir.File("Other.aaxplugin") + folder + "Other.so");
   const std::string def = DefaultModulePath();
-  const std::string tail = "/Evenlane.vst3/Contents/x86_64-linux/Evenlane.so";
+  const std::string tail = "/Evenlane.vst3" + folder + "Evenlane.so";
   ASSERT_GT(def.size(), tail.size());
   EXPECT_EQ(def.substr(def.size() - tail.size()), tail);
 }

@@ -802,9 +802,7 @@ TEST_F(HostRenderTest, EveryCommandFailsWhenItsStandardOutputCannotBeWritten) {
 
 TEST_F(HostRenderTest, AModuleGivenByABareNameIsTheFileOfThatNameHere) {
   // libc.so.6 here is a copy of the plug-in; the library search path would find the C library.
-  const std::string host = EVENLANE_HOST;
-  const std::string module = host.substr(0, host.rfind('/')) + "/Evenlane.vst3/Contents/x86_64-linux/Evenlane.so";
-  WriteWholeFile(mDir.File("libc.so.6"), ReadWholeFile(module));
+  WriteWholeFile(mDir.File("libc.so.6"), ReadWholeFile(EVENLANE_VST3_MODULE));
   HostRun run = RunHost(mDir, {"render", In(), Out(), "--module", "libc.so.6"}, RunOptions{mDir.File("")});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(ReadWav(Out()), mInput);

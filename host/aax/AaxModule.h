@@ -42,6 +42,6 @@ private:
   ACFGetSDKVersionProc mGetSDKVersion = nullptr;
 };
 
-// The module built beside the running program: Evenlane.aaxplugin/Contents/x86_64-linux/Evenlane.so.
+// The module built beside the running program: Evenlane.aaxplugin/Contents/<arch>-linux/Evenlane.so.
 std::string DefaultAaxModulePath();
 } // namespace aaxhost
