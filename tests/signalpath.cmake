@@ -1,4 +1,5 @@
-# The signal path of the processor, against a literal model and by its documented behaviour.
+# The signal path of the processor: against a literal model, and stage by stage (timing and
+# identities, routing, detector, gains, the output stage and meters, no allocation, two threads).
 set(signalpath_libs evenlane_plugin_vst3)
 evenlane_add_test(signalpath_reference_test SOURCES signalpath_reference_test.cpp LIBS ${signalpath_libs})
 evenlane_add_test(signalpath_identity_test SOURCES signalpath_identity_test.cpp LIBS ${signalpath_libs})

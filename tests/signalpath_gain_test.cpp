@@ -30,7 +30,7 @@ struct GainCase
 // Ratio 0.5 at an envelope of 10 (20 dB over 1): G = -0.5 within MaxAttn -40 dB, held at -0.3
 // by MaxAttn -6 dB; ratio 1 gives 1 whatever the envelope; a quiet signal under a ratio below 1
 // is capped by MaxGain, and MaxGain 0 dB allows no boost at all.
-TEST(GainComputer, DocumentedCases)
+TEST(GainComputer, RatioSetsTheGainWithinMaxGainAndMaxAttn)
 {
   const GainCase cases[] = {
     {10.0f, -0.5f, 1.0f, -2.0f, powf(10.0f, -0.5f)},

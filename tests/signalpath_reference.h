@@ -1,8 +1,12 @@
 #pragma once
-// A slow, literal model of the signal path for comparison: every step written out as the
-// processor's documentation describes it, with plain queues for the delays and every
-// derived value computed afresh from the parameter values at every sample. Only the
-// oversampler is shared (it has tests of its own).
+// A slow, literal model of the signal path for comparison, one sample at a time: the input trim,
+// the side-chain's high-pass, the detector (Peak Link's louder channel, left and right, or mid and
+// side; scaled by the threshold, rectified or squared, averaged over the look-ahead window), the
+// envelope's rise and fall, the gain computer held within MaxGain and MaxAttn, the lagging gain,
+// the gains applied per mode, the mix and output trim, the oversampled clipper with its meter hold,
+// and the monitor and bypass switches. Plain queues stand for the delays, and every derived value
+// is computed afresh from the parameter values at every sample. Only the oversampler is shared (it
+// has tests of its own).
 #include <xmmintrin.h>
 
 #include <algorithm>
