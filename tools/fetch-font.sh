@@ -13,7 +13,7 @@ stamp="$package@$version $sha256"
 [ -f "$dir/stamp" ] && [ "$(cat "$dir/stamp")" = "$stamp" ] && exit 0
 
 fail() { echo "deps: $*" >&2; exit 1; }
-command -v npm >/dev/null || fail "npm not found; install Node.js with npm, then run tools/deps.sh again"
+command -v npm >/dev/null || fail "npm not found (tools/deps.sh installs Debian's npm when there is none)"
 mkdir -p "$cache" || fail "cannot create the cache folder $cache"
 work=$(mktemp -d "$cache/.fetch-XXXXXX")
 trap 'rm -rf "$work"' EXIT
