@@ -7,6 +7,7 @@
 
 #include "editor_test_util.h"
 #include "signalpath_harness.h"
+#include "wait_until.h"
 
 using namespace edtest;
 
@@ -19,6 +20,7 @@ TEST(EditorThreads, AutomationAndProcessingWhileTheEditorIsUsed)
   IGraphics& g = *plug.GetUI();
 
   std::atomic<bool> stop{false};
+  std::atomic<int> blocks{0};
   std::thread audio([&] {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -32,14 +34,18 @@ TEST(EditorThreads, AutomationAndProcessingWhileTheEditorIsUsed)
       plug.GetParam(paramIdx)->SetNormalized(unit(random));
       static_cast<iplug::IEditorDelegate&>(plug).OnParamChange(paramIdx, iplug::kHost);
       ProcessSpan(plug, buf, 0, 512);
+      ++blocks;
     }
   });
 
+  // Ticks of the user interface until enough of them have each seen the audio thread process
+  // blocks since the one before, however long a loaded machine takes for that.
+  constexpr int kOverlappingTicks = 20;
   const IMouseMod left(true);
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
   int ticks = 0;
-  while (std::chrono::steady_clock::now() < end)
-  {
+  int overlappingTicks = 0;
+  int blocksBefore = 0;
+  const bool overlapped = waittest::RepeatUntil([&] { return overlappingTicks >= kOverlappingTicks; }, [&] {
     plug.OnTimer();
     // Drag the Ratio1 knob and flip the OCL switch, as a user would.
     g.OnMouseDown(338.0f, 50.0f, left);
@@ -49,11 +55,15 @@ TEST(EditorThreads, AutomationAndProcessingWhileTheEditorIsUsed)
     g.OnMouseUp(888.0f, 121.0f, left);
     g.Draw();
     ++ticks;
-  }
+    const int blocksNow = blocks.load();
+    if (blocksNow != blocksBefore)
+      ++overlappingTicks;
+    blocksBefore = blocksNow;
+  });
   stop.store(true);
   audio.join();
   plug.OnTimer();
-  EXPECT_GT(ticks, 5);
+  EXPECT_TRUE(overlapped) << overlappingTicks << " of " << ticks << " ticks saw blocks processed";
   // Once the pushes are drained, the controls show the parameters.
   EXPECT_EQ(g.GetControlWithTag(kCtrlTagScaleOverlay)->IsHidden(), !plug.GetParam(kMeterScale)->Bool());
   plug.CloseWindow();

@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "IGraphicsLinux.h"
 #include "igraphics_test_editor.h"
+#include "wait_until.h"
 
 // Last: Xlib's macros would clash with the names above.
 #include <X11/Xlib.h>
@@ -49,15 +51,22 @@ protected:
     if (mHost)
       XCloseDisplay(mHost);
   }
-  // Runs the user-interface loop for a while, as a host's run loop would.
-  void RunLoop(int ms = 100)
+  // Runs the user-interface loop, as a host's run loop would, until shown() holds: the X server
+  // takes the editor's requests and the test's in its own time. A failure says what was last seen.
+  template <typename Shown>
+  ::testing::AssertionResult RunLoopUntil(Shown shown)
   {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end)
-    {
-      mPlug.OnUITick();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    ::testing::AssertionResult last = ::testing::AssertionFailure();
+    waittest::RepeatUntil(
+      [&] {
+        last = ::testing::AssertionResult(shown());
+        return static_cast<bool>(last);
+      },
+      [this] {
+        mPlug.OnUITick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      });
+    return last;
   }
   Window PlugWindow() const { return static_cast<Window>(mWindow); }
   XWindowAttributes Attributes() const
@@ -67,6 +76,25 @@ protected:
     XGetWindowAttributes(mHost, PlugWindow(), &attributes);
     return attributes;
   }
+  bool Viewable() const { return Attributes().map_state == IsViewable; }
+  std::vector<Window> ChildrenOf(Window window) const
+  {
+    XSync(mHost, False);
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(mHost, window, &root, &parent, &children, &n))
+    {
+      ADD_FAILURE() << "the server could not list the window's children";
+      return {};
+    }
+    std::vector<Window> list(children, children + n);
+    if (children)
+      XFree(children);
+    return list;
+  }
+  // Read only while the window is viewable: the server refuses the pixels of an unmapped one.
   IColor WindowPixel(int x, int y) const
   {
     XImage* image = XGetImage(mHost, PlugWindow(), x, y, 1, 1, AllPlanes, ZPixmap);
@@ -108,18 +136,16 @@ TEST_F(WindowTest, TopLevelWindowShowsWhatTheContextDrew)
   mWindow = reinterpret_cast<uintptr_t>(mPlug.OpenWindow(nullptr));
   ASSERT_NE(mWindow, 0u);
   ASSERT_TRUE(mPlug.GetUI()->WindowIsOpen());
+  ASSERT_TRUE(RunLoopUntil([this] { return Viewable(); })) << "the window is mapped";
   EXPECT_EQ(Attributes().width, 300);
   EXPECT_EQ(Attributes().height, 200);
-  EXPECT_EQ(Attributes().map_state, IsViewable);
-  RunLoop();
-  EXPECT_TRUE(ColorNear(FrameColor(6), WindowPixel(30, 30))) << "the knob at Gain's default";
-  EXPECT_TRUE(ColorNear(FrameColor(1), WindowPixel(110, 110)));
+  EXPECT_TRUE(RunLoopUntil([this] { return ColorNear(FrameColor(6), WindowPixel(30, 30)); })) << "the knob at Gain's default";
+  EXPECT_TRUE(RunLoopUntil([this] { return ColorNear(FrameColor(1), WindowPixel(110, 110)); }));
 
   mPlug.GetUI()->Resize(300, 200, 1.5f);
-  RunLoop();
-  EXPECT_EQ(Attributes().width, 450);
+  EXPECT_TRUE(RunLoopUntil([this] { return Attributes().width == 450; })) << "width " << Attributes().width;
   EXPECT_EQ(Attributes().height, 300);
-  EXPECT_TRUE(ColorNear(FrameColor(1), WindowPixel(165, 165)));
+  EXPECT_TRUE(RunLoopUntil([this] { return ColorNear(FrameColor(1), WindowPixel(165, 165)); }));
 
   mPlug.CloseWindow();
   EXPECT_EQ(mPlug.GetUI(), nullptr);
@@ -133,31 +159,19 @@ TEST_F(WindowTest, EmbeddedWindowIsAChildOfTheHostsAndTakesItsClicks)
   XSync(mHost, False);
   mWindow = reinterpret_cast<uintptr_t>(mPlug.OpenWindow(reinterpret_cast<void*>(static_cast<uintptr_t>(parent))));
   ASSERT_NE(mWindow, 0u);
-  Window root = 0;
-  Window parentOfPlug = 0;
-  Window* children = nullptr;
-  unsigned int nChildren = 0;
-  XSync(mHost, False);
-  ASSERT_TRUE(XQueryTree(mHost, PlugWindow(), &root, &parentOfPlug, &children, &nChildren));
-  if (children)
-    XFree(children);
-  EXPECT_EQ(parentOfPlug, parent);
-  RunLoop();
+  ASSERT_TRUE(RunLoopUntil([&] { return ChildrenOf(parent) == std::vector<Window>{PlugWindow()}; }))
+    << "the editor's window is the host window's child";
+  ASSERT_TRUE(RunLoopUntil([this] { return Viewable(); })) << "the window is mapped";
+  EXPECT_TRUE(RunLoopUntil([this] { return ColorNear(FrameColor(1), WindowPixel(110, 110)); }));
 
   // A click on the switch reaches it through the X server.
   SendButton(ButtonPress, 110, 110);
   SendButton(ButtonRelease, 110, 110);
-  RunLoop();
+  EXPECT_TRUE(RunLoopUntil([this] { return ColorNear(FrameColor(2), WindowPixel(110, 110)); }));
   EXPECT_EQ(mSwitch->GetValue(), 0.5);
   EXPECT_EQ(mPlug.GetParam(EditorPlug::kSwitch)->Value(), 1.0);
-  EXPECT_TRUE(ColorNear(FrameColor(2), WindowPixel(110, 110)));
 
   mPlug.CloseWindow();
-  XSync(mHost, False);
-  children = nullptr;
-  ASSERT_TRUE(XQueryTree(mHost, parent, &root, &parentOfPlug, &children, &nChildren));
-  EXPECT_EQ(nChildren, 0u) << "closing removes the editor's window";
-  if (children)
-    XFree(children);
+  EXPECT_EQ(ChildrenOf(parent), std::vector<Window>{}) << "closing removes the editor's window";
   XDestroyWindow(mHost, parent);
 }
