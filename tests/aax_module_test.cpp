@@ -14,6 +14,7 @@
 #include "AaxModule.h"
 #include "RecordingHost.h"
 #include "aax_test_helpers.h"
+#include "test_seed.h"
 
 using aaxhost::AaxInstance;
 using aaxhost::AaxModule;
@@ -173,8 +174,8 @@ TEST(AaxModule, EachComponentRendersItsInputDelayedByTheReportedLatency)
   std::unique_ptr<AaxModule> module = Load(host);
   ASSERT_NE(module, nullptr);
   ASSERT_EQ(Register(*module), ACF_OK);
-  const unsigned seed = std::random_device()();
-  std::mt19937 random(seed);
+  const TestSeed seed(std::random_device{}());
+  std::mt19937 random(seed.Value());
   std::uniform_real_distribution<float> noise(-0.25f, 0.25f);
   for (const aaxhost::RecordingComponent* component : TheEffect(host).Components())
   {
@@ -198,9 +199,9 @@ TEST(AaxModule, EachComponentRendersItsInputDelayedByTheReportedLatency)
     for (size_t c = 0; c < out.size(); ++c)
     {
       for (int32_t i = 0; i < 590; ++i)
-        ASSERT_EQ(out[c][size_t(i)], 0.f) << "channel " << c << " frame " << i << " seed " << seed;
+        ASSERT_EQ(out[c][size_t(i)], 0.f) << "channel " << c << " frame " << i;
       for (int32_t i = 590; i < frames; ++i)
-        ASSERT_NEAR(out[c][size_t(i)], in[c][size_t(i - 590)], 1e-5f) << "channel " << c << " frame " << i << " seed " << seed;
+        ASSERT_NEAR(out[c][size_t(i)], in[c][size_t(i - 590)], 1e-5f) << "channel " << c << " frame " << i;
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Evenlane.h"
+#include "test_seed.h"
 
 namespace
 {
@@ -67,8 +68,7 @@ TEST(ProcessorConcurrency, TwoThreadsCreatingGetCompleteProcessors)
 
 TEST(ProcessorConcurrency, EditorChangesWhileTheAudioThreadProcessesAndAutomates)
 {
-  const unsigned seed = std::random_device{}();
-  SCOPED_TRACE(testing::Message() << "seed " << seed);
+  const TestSeed seed(std::random_device{}());
   ThreadCheckingPlug plug;
   plug.Prepare(48000.0);
 
@@ -79,7 +79,7 @@ TEST(ProcessorConcurrency, EditorChangesWhileTheAudioThreadProcessesAndAutomates
     std::vector<double> in0(kFrames, 0.25), in1(kFrames, -0.25), out0(kFrames), out1(kFrames);
     double* inputs[4] = {in0.data(), in1.data(), in0.data(), in1.data()};
     double* outputs[2] = {out0.data(), out1.data()};
-    std::mt19937 rng(seed + 1);
+    std::mt19937 rng(seed.Value() + 1);
     float sink = 0.0f;
     while (!stop.load())
     {
@@ -95,7 +95,7 @@ TEST(ProcessorConcurrency, EditorChangesWhileTheAudioThreadProcessesAndAutomates
     (void)keep;
   });
 
-  std::mt19937 rng(seed);
+  std::mt19937 rng(seed.Value());
   for (int i = 0; i < 400; ++i)
   {
     const int idx = static_cast<int>(rng() % kNumParams);

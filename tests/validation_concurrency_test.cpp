@@ -25,8 +25,7 @@ TEST(ValidationConcurrency, UserInterfaceAndBackgroundThreadsWhileTheAudioThread
   const int count = static_cast<int>(parameters.size());
   // Both the audio thread and the user interface recall programs, as a host may.
   SeededRandom random(0xC0C0u);
-  const auto seed = [&random] { return static_cast<uint32_t>(random.Engine()()); };
-  const uint32_t audioSeed = seed(), uiSeed = seed(), backgroundSeed = seed();
+  const DrawnSeed audioSeed = random.Draw(), uiSeed = random.Draw(), backgroundSeed = random.Draw();
 
   std::atomic<bool> finished{false};
   std::thread audio([&] {

@@ -1,12 +1,13 @@
 #pragma once
 // What the validation tests share: the built module opened through the host's loader, instances
-// made from it, the five channel layouts, seeded randomness whose seed a failure prints, and
+// made from it, the five channel layouts, seeded randomness whose seed is printed and replayable, and
 // blocks of noise pushed through the process call with their output checked sample by sample.
 
 #include "PluginInstance.h"
 #include "PluginModule.h"
 
 #include "public.sdk/source/vst/hosting/parameterchanges.h"
+#include "test_seed.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -78,25 +80,24 @@ constexpr Layout kLayouts[] = {
     {"stereo+stereo side-chain", 2, 2},
 };
 
-// The seed of a test's randomness: EVENLANE_SEED when set, else the test's own fixed seed.
-// A failure shows it, so that the run can be repeated.
+// A seed drawn from a test's randomness for a stream of its own.
+struct DrawnSeed {
+  uint32_t value;
+};
+
+// A test's randomness, seeded with its TestSeed (EVENLANE_SEED when set, else fallback); the streams
+// made from the seeds it draws take those seeds as they are, so that a replay draws them alike.
 class SeededRandom {
 public:
-  explicit SeededRandom(uint32_t fallback)
-      : mSeed(std::getenv("EVENLANE_SEED") ? static_cast<uint32_t>(std::strtoul(std::getenv("EVENLANE_SEED"), nullptr, 0))
-                                           : fallback),
-        mTrace(__FILE__, __LINE__, "seed " + std::to_string(mSeed) + " (repeat with EVENLANE_SEED=" +
-                                       std::to_string(mSeed) + ")"),
-        mEngine(mSeed) {}
+  explicit SeededRandom(uint32_t fallback) : mSeed(std::in_place, fallback), mEngine(mSeed->Value()) {}
+  explicit SeededRandom(DrawnSeed seed) : mEngine(seed.value) {}
 
-  uint32_t Seed() const { return mSeed; }
+  DrawnSeed Draw() { return {static_cast<uint32_t>(mEngine())}; }
   double Uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(mEngine); }
   int Index(int count) { return std::uniform_int_distribution<int>(0, count - 1)(mEngine); }
-  std::mt19937& Engine() { return mEngine; }
 
 private:
-  uint32_t mSeed;
-  ::testing::ScopedTrace mTrace;
+  std::optional<TestSeed> mSeed;
   std::mt19937 mEngine;
 };
 

@@ -55,7 +55,7 @@ TEST(ValidationOpen, WarmInstancesSideBySideKeepTheirOwnSettingsAndSignal) {
     bool twinsDiffer = false;
     for (int b = 0; b < 40; ++b) {
       const double peak = random.Uniform(0.0, 1.0);
-      const uint32_t blockSeed = static_cast<uint32_t>(random.Engine()());
+      const DrawnSeed blockSeed = random.Draw();
       for (int i = 0; i < 3; ++i) {
         SeededRandom same(blockSeed);
         blocks[i].Fill(same, kBlock, peak);

@@ -100,7 +100,7 @@ TEST_P(ValidationProcessing, RandomAutomationBetweenSubBlocksOf32Samples) {
         const ParameterDescription& p = parameters[random.Index(static_cast<int>(parameters.size()))];
         changes.Add(p.id, random.Index(kSubBlock), random.Uniform(0.0, 1.0));
       }
-      const uint32_t blockSeed = static_cast<uint32_t>(random.Engine()());
+      const DrawnSeed blockSeed = random.Draw();
       const double peak = sub % 50 < 40 ? random.Uniform(0.0, 2.0) : 0.0;
       SeededRandom signal(blockSeed), twinSignal(blockSeed);
       blocks.Fill(signal, kSubBlock, peak);

@@ -75,7 +75,7 @@ TEST_F(ValidationState, ARestoredInstanceSoundsLikeTheOneThatSavedTheState) {
     ASSERT_TRUE(mPlugin->Activate(layout.main, layout.sidechain, 48000, kBlock).IsOk());
     ASSERT_TRUE(restored->Activate(layout.main, layout.sidechain, 48000, kBlock).IsOk());
     for (int b = 0; b < 20; ++b) {
-      const uint32_t blockSeed = static_cast<uint32_t>(random.Engine()());
+      const DrawnSeed blockSeed = random.Draw();
       const double peak = random.Uniform(0.0, 1.0);
       SeededRandom first(blockSeed), second(blockSeed);
       original.Fill(first, kBlock, peak);
