@@ -11,10 +11,9 @@ using namespace evenlane::host;
 TEST(PluginModuleTest, ABundleDirectoryNamesItsLinuxBinary) {
   // The build's own module: BUNDLE/Contents/FOLDER/Evenlane.so, FOLDER named after the processor.
   const std::string built = EVENLANE_VST3_MODULE;
-  const size_t contents = built.rfind("/Contents/");
-  ASSERT_NE(contents, std::string::npos) << built;
-  const std::string folder = built.substr(contents, built.rfind('/') + 1 - contents);
-  EXPECT_EQ(ResolveModulePath(built.substr(0, contents)), built);
+  const std::string folder = BundleBinaryFolder();
+  ASSERT_FALSE(folder.empty()) << built;
+  EXPECT_EQ(ResolveModulePath(built.substr(0, built.rfind(folder))), built);
 
   TempDir dir;
   const std::string bundle = dir.File("Evenlane.vst3");

@@ -534,9 +534,10 @@ TEST_F(HostRenderTest, TwoNamesOfOneFileAreRefusedSaveTheStateReadAndSavedOver) 
   // Copies of the module, as a file and as a bundle.
   const std::string module = ReadWholeFile(EVENLANE_VST3_MODULE);
   WriteWholeFile(mDir.File("M.so"), module);
-  const std::string bundleBinary = mDir.File("B.vst3/Contents/x86_64-linux/B.so");
-  for (const char* folder : {"B.vst3", "B.vst3/Contents", "B.vst3/Contents/x86_64-linux"})
-    mkdir(mDir.File(folder).c_str(), 0755);
+  const std::string binaryFolder = mDir.File("B.vst3") + BundleBinaryFolder();
+  const std::string bundleBinary = binaryFolder + "B.so";
+  for (const std::string& folder : {mDir.File("B.vst3"), mDir.File("B.vst3/Contents"), binaryFolder})
+    mkdir(folder.c_str(), 0755);
   WriteWholeFile(bundleBinary, module);
   const std::string in = ReadWholeFile(In());
   const struct {

@@ -82,6 +82,16 @@ inline bool FileExists(const std::string& path) {
   return stat(path.c_str(), &info) == 0;
 }
 
+#ifdef EVENLANE_VST3_MODULE
+// The folder of a bundle that holds its binary, "/Contents/<processor>-linux/", as the build
+// named it for the built module.
+inline std::string BundleBinaryFolder() {
+  const std::string built = EVENLANE_VST3_MODULE;
+  const size_t contents = built.rfind("/Contents/");
+  return contents == std::string::npos ? "" : built.substr(contents, built.rfind('/') + 1 - contents);
+}
+#endif
+
 #ifdef EVENLANE_HOST
 struct HostRun {
   int exitCode = -1; // -1 when a signal ended it, or still running at the deadline
