@@ -2,12 +2,12 @@
 // after a play up to a moment, the errors, and the editor in a window on an X display.
 
 #include "host_test_util.h"
+#include "wait_until.h"
 
 #include <cairo.h>
 
 #include <chrono>
 #include <cmath>
-#include <functional>
 #include <regex>
 #include <thread>
 
@@ -220,17 +220,6 @@ protected:
   // Generous: a loaded machine takes long to start the host and open the editor, never this long.
   static constexpr std::chrono::seconds kDeadline{60};
 
-  // Asks until the answer is yes or the deadline has passed; the last answer.
-  static bool WaitFor(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + kDeadline;
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() >= end)
-        return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-  }
-
   std::vector<Window> Children(Window window) const {
     Window root = 0;
     Window parent = 0;
@@ -247,16 +236,18 @@ protected:
   // The host's window, titled as the plug-in, once the editor has opened in it; 0 if it does not.
   Window EditorWindow() const {
     Window found = 0;
-    WaitFor([&] {
-      for (Window window : Children(DefaultRootWindow(mDisplay))) {
-        char* name = nullptr;
-        if (XFetchName(mDisplay, window, &name) && name && std::string(name) == "Evenlane")
-          found = window;
-        if (name)
-          XFree(name);
-      }
-      return found && !Children(found).empty();
-    });
+    waittest::RepeatUntil(
+        [&] {
+          for (Window window : Children(DefaultRootWindow(mDisplay))) {
+            char* name = nullptr;
+            if (XFetchName(mDisplay, window, &name) && name && std::string(name) == "Evenlane")
+              found = window;
+            if (name)
+              XFree(name);
+          }
+          return found && !Children(found).empty();
+        },
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }, kDeadline);
     return found;
   }
 
