@@ -8,9 +8,11 @@
 #    Evenlane equals evenlane-host's render of that take with the same preset and setting, bit
 #    for bit.
 # 4. Saved and reloaded, the session bounces the same audio again (the state restored through
-#    the host).
-# 5. Two factory presets recalled through Ardour's own preset call: Ardour then holds every one of
-#    the 25 parameters at the value the plug-in gives it in that preset.
+#    the host), and saved again it holds the plug-in's state as it was, byte for byte.
+# 5. Factory presets recalled through Ardour's own preset call, stopped, rolling, exporting and
+#    deactivated, each after a run of recalls without a pause: Ardour then reads every one of the
+#    25 parameters at the value the plug-in gives it in that preset, and its own controls (its
+#    generic editor's, its automation lanes') show the same values, as the saved session tells.
 # 6. Ardour's own program, on a virtual display of its own, opens Evenlane's editor in a window
 #    of its own: titled with the track, plug-in and vendor, holding the editor's window (made by
 #    the plug-in's own X connection) at its size, which shows exactly what evenlane-host's editor
@@ -92,6 +94,11 @@ ardour_lua() {
   return 1
 }
 
+# The lines of Evenlane's processor in a saved session.
+evenlane_xml() {
+  sed -n '/<Processor [^>]*name="Evenlane"/,/<\/Processor>/p' "$1"
+}
+
 # compare A CHANNEL B CHANNEL WHAT: bit for bit, or a failure with the first difference.
 same() {
   local result
@@ -164,39 +171,70 @@ if ardour_lua "bouncing with $preset and control $control=$value" bounce "$sessi
   if ardour_lua "bouncing the reloaded session" rebounce "$session"; then
     rebounced=$(sed -n 's/^bounced: //p' "$work/ardour.txt")
     same "$rebounced" 0 "$work/bounced.wav" 0 "the reloaded session bounces the same audio"
+    saved=$(evenlane_xml "$session/evenlane.ardour" | grep -o '<chunk>[^<]*')
+    resaved=$(evenlane_xml "$session/reloaded.ardour" | grep -o '<chunk>[^<]*')
+    if [ -z "$saved" ]; then
+      fail "the saved session holds no state of Evenlane"
+    elif [ "$saved" = "$resaved" ]; then
+      pass "saved again after a reload, the session holds Evenlane's state byte for byte as before"
+    else
+      fail "saved again after a reload, Evenlane's state differs: $saved, then $resaved"
+    fi
   fi
 fi
 
-# 5. Presets recalled through Ardour: what Ardour holds against the plug-in's own values, which
-# evenlane-host's state of each preset gives (a header, then the 25 values as doubles). Ardour
-# keeps a normalised value in single precision, so a value agrees within 1e-4 of its unit.
+# 5. Presets recalled through Ardour: what Ardour reads and what its controls show against the
+# plug-in's own values, which evenlane-host's state of each preset gives (a header, then the 25
+# values as doubles). Ardour keeps a normalised value in single precision, so a value agrees
+# within 1e-4 of its unit.
+
+# The values of a list of 25 that are more than 1e-4 away from the preset's, or a count that is
+# not 25; nothing when all agree.
+off_preset() {
+  awk -v got="$1" -v expected="$2" 'BEGIN {
+    n = split(got, g, " "); m = split(expected, e, " ")
+    if (n != 25 || m != 25) { print " " n " values against the preset'"'"'s " m; exit }
+    for (i = 1; i <= 25; i++) {
+      d = g[i] - e[i]; if (d < 0) d = -d
+      if (d > 1e-4) printf " parameter %d: %s, the preset %s;", i - 1, g[i], e[i]
+    }
+  }'
+}
+
 check_presets() {
-  local names=(LeadVox MSMaster) name session=$work/presets
+  local names=(LeadVox MSMaster) name state session=$work/presets loads=200 values
   cp -r "$recorded" "$session"
-  ardour_lua "recalling ${names[*]} through Ardour's preset call" presets "$session" "${names[@]}" || return
+  ardour_lua "recalling ${names[*]} through Ardour's preset call" presets "$session" stopped,rolling,deactivated \
+    "$loads" "${names[@]}" || return
+  values=$(grep "^values " "$work/ardour.txt")
+  # One export in a run: each preset last in a run of its own.
+  for order in "${names[1]} ${names[0]}" "${names[0]} ${names[1]}"; do
+    ardour_lua "recalling ${order##* } through Ardour's preset call while exporting" presets "$session" exporting \
+      "$loads" $order || return
+    values+=$'\n'$(grep "^values " "$work/ardour.txt")
+  done
   for name in "${names[@]}"; do
-    local state=$work/$name.state held expected
-    if ! "$host" render "$take" "$work/$name.wav" --preset "$name" --state-out "$state" > "$work/render.log" 2>&1; then
+    local preset_state=$work/$name.state expected
+    if ! "$host" render "$take" "$work/$name.wav" --preset "$name" --state-out "$preset_state" > "$work/render.log" 2>&1; then
       fail "evenlane-host render --preset $name: $(tail -1 "$work/render.log")"
       continue
     fi
-    expected=$(od -A n -v -t f8 -j 20 "$state" | tr -s ' \n' ' ')
-    held=$(sed -n "s/^values $name //p" "$work/ardour.txt")
-    local result
-    if result=$(awk -v held="$held" -v expected="$expected" 'BEGIN {
-          n = split(held, h, " "); m = split(expected, e, " ")
-          if (n != 25 || m != 25) { print "Ardour gave " n " values and the plug-in " m; exit 1 }
-          bad = ""
-          for (i = 1; i <= 25; i++) {
-            d = h[i] - e[i]; if (d < 0) d = -d
-            if (d > 1e-4) bad = bad sprintf(" parameter %d: Ardour %s, the preset %s;", i - 1, h[i], e[i])
-          }
-          if (bad != "") { print bad; exit 1 }
-        }'); then
-      pass "after Ardour recalls $name it holds all 25 parameters at the preset's values"
-    else
-      fail "after Ardour recalls $name:$result"
-    fi
+    expected=$(od -A n -v -t f8 -j 20 "$preset_state" | tr -s ' \n' ' ')
+    for state in stopped rolling exporting deactivated; do
+      local read ports controls problems snapshot=$session/$state-$name.ardour
+      read=$(sed -n "s/^values $state $name //p" <<< "$values")
+      ports=$(evenlane_xml "$snapshot" | sed -n 's/.*<Port id="[0-9]*" value="\([^"]*\)".*/\1/p' | tr '\n' ' ')
+      controls=$(evenlane_xml "$snapshot" | sed -n 's/.*<Controllable .*value="\([^"]*\)" parameter="[0-9]*".*/\1/p' | tr '\n' ' ')
+      problems=$(off_preset "$read" "$expected")
+      [ -n "$problems" ] && problems=" it reads$problems"
+      [ -n "$(off_preset "$controls" "$expected")" ] && problems="$problems its controls show$(off_preset "$controls" "$expected")"
+      [ "$ports" = "$controls" ] || problems="$problems its controls ($controls) differ from its saved reads ($ports)"
+      if [ -z "$problems" ]; then
+        pass "$state, after $loads recalls and then $name through Ardour, Ardour reads and its controls show all 25 parameters at the preset's values"
+      else
+        fail "$state, after Ardour recalls $name:$problems"
+      fi
+    done
   done
 }
 check_presets

@@ -8,10 +8,16 @@
 --   bounce DIR PRESET INDEX=VALUE
 --                     Evenlane on Processed with a factory preset and one control (by index, in
 --                     its own units) set; the take bounced through it; the session saved
---   rebounce DIR      the saved session loaded as it is and the take bounced through it again
---   presets DIR NAME...
---                     Evenlane on Processed; each factory preset recalled in turn through Ardour's
---                     preset call, then "values NAME V0 ... V24": every parameter as Ardour shows it
+--   rebounce DIR      the saved session loaded as it is and the take bounced through it again;
+--                     then the session saved again as the snapshot "reloaded"
+--   presets DIR STATES LOADS NAME...
+--                     Evenlane on Processed, in each of the comma-separated STATES in turn:
+--                     stopped, rolling, deactivated, or exporting (last: Ardour 7.3 survives one
+--                     export in a run). In each, LOADS recalls through Ardour's preset call that
+--                     go through the NAMEs without a pause, then each NAME recalled (exporting,
+--                     the last NAME only, and the take exported at once), and after it
+--                     "values STATE NAME V0 ... V24" (every parameter as Ardour reads it) and the
+--                     session saved as the snapshot "STATE-NAME"
 --   editor DIR        Evenlane at its defaults on Processed (kept when a run tried again finds it
 --                     there), the session saved, and "ids: ROUTE PROCESSOR" printed: the IDs of
 --                     Processed and of its Evenlane, which name the plug-in's window in Ardour
@@ -117,31 +123,63 @@ local function set_up(processor, preset, setting)
   end
 end
 
--- Each preset through Ardour's own preset call, then every parameter's value as Ardour holds it
--- (what its generic editor, automation lanes and saved session show).
-local kParams = 25
-local function recall_presets(processor, names)
-  local plugin = processor:to_insert():plugin(0)
-  for _, name in ipairs(names) do
-    local record = plugin:preset_by_label(name)
-    if not record then fail("Evenlane offers no preset '" .. name .. "'") end
-    if not plugin:load_preset(record) then fail("the preset '" .. name .. "' did not load") end
-    -- The plug-in takes the preset on the process thread; Ardour hears of its values after it.
-    ARDOUR.LuaAPI.usleep(300000)
-    local values = {}
-    for index = 0, kParams - 1 do
-      values[#values + 1] = string.format("%.9g", ARDOUR.LuaAPI.get_processor_param(processor, index, true))
-    end
-    print("values " .. name .. " " .. table.concat(values, " "))
-  end
-end
-
 local function export(out)
   local e = Session:simple_export()
   e:set_folder(out)
   e:set_range(0, Session:current_end_sample())
   if not e:set_preset(kExportPreset) then fail("Ardour does not know the export preset " .. kExportPreset) end
   if not e:run_export() then fail("the export to " .. out .. " failed") end
+end
+
+local function roll()
+  Session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
+  ARDOUR.LuaAPI.usleep(200000)
+  if not Session:transport_rolling() then fail("the transport did not roll") end
+end
+
+local function stop()
+  Session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
+  ARDOUR.LuaAPI.usleep(200000)
+end
+
+-- Presets through Ardour's own preset call in each state of the plug-in and the transport, then
+-- every parameter's value as Ardour reads it and the session saved: its controls (what its
+-- generic editor and automation lanes show) and its reads go into the saved session.
+local kParams = 25
+local function recall_presets(processor, dir, states, loads, names)
+  local plugin = processor:to_insert():plugin(0)
+  local records = {}
+  for index, name in ipairs(names) do
+    records[index] = plugin:preset_by_label(name)
+    if not records[index] then fail("Evenlane offers no preset '" .. name .. "'") end
+  end
+  local function load(index)
+    if not plugin:load_preset(records[index]) then fail("the preset '" .. names[index] .. "' did not load") end
+  end
+  local enter = {
+    stopped = stop,
+    rolling = roll,
+    deactivated = function() stop() processor:deactivate() end,
+    exporting = stop,
+  }
+  for state in states:gmatch("[^,]+") do
+    if not enter[state] then fail("unknown state '" .. state .. "'") end
+    enter[state]()
+    for n = 1, loads do load((n - 1) % #names + 1) end
+    for index = state == "exporting" and #names or 1, #names do
+      load(index)
+      -- The plug-in tells Ardour of the values from a thread of its own, once Ardour's call is over:
+      -- exporting, while the export runs.
+      if state == "exporting" then export(dir .. "/export") end
+      ARDOUR.LuaAPI.usleep(300000)
+      local values = {}
+      for param = 0, kParams - 1 do
+        values[#values + 1] = string.format("%.9g", ARDOUR.LuaAPI.get_processor_param(processor, param, true))
+      end
+      print("values " .. state .. " " .. names[index] .. " " .. table.concat(values, " "))
+      Session:save_state(state .. "-" .. names[index], false, false, false, false, false)
+    end
+  end
 end
 
 -- The take of the route bounced through its first plug-in, with the plug-in's latency compensated.
@@ -173,9 +211,12 @@ else
     bounce(route)
     Session:save_state("", false, false, false, false, false)
   elseif command == "presets" then
-    recall_presets(insert_evenlane(route), { table.unpack(arg, 3) })
+    local loads = tonumber(arg[4])
+    if not loads then fail("presets takes a number of loads, not '" .. tostring(arg[4]) .. "'") end
+    recall_presets(insert_evenlane(route), dir, arg[3], loads, { table.unpack(arg, 5) })
   elseif command == "rebounce" then
     bounce(route)
+    Session:save_state("reloaded", false, false, false, false, false)
   elseif command == "editor" then
     local processor = route:nth_plugin(0)
     if processor:isnil() then processor = insert_evenlane(route) end

@@ -1,5 +1,6 @@
 #pragma once
-// A small plug-in on the VST3 format class that records the hooks the framework calls.
+// Small plug-ins on the VST3 format class: one that records the hooks the framework calls, and
+// one with two factory presets.
 #include <utility>
 #include <vector>
 
@@ -49,4 +50,27 @@ public:
   std::vector<std::pair<int, iplug::EParamSource>> mUICalls;
   std::vector<std::pair<int, double>> mInformed;
   int mIdleCalls = 0;
+};
+
+// Two parameters and two factory presets: "Zero" at the defaults and "High" (0.25 and 0.75).
+class PresetPlug : public iplug::IPlugVST3
+{
+public:
+  PresetPlug() : IPlugVST3(iplug::InstanceInfo(), TestConfig(2, 2))
+  {
+    GetParam(0)->InitDouble("A", 0.0, 0.0, 1.0, 0.01);
+    GetParam(1)->InitDouble("B", 0.0, 0.0, 1.0, 0.01);
+    MakePresetFromNamedParams("Zero", 0);
+    MakePresetFromNamedParams("High", 2, 0, 0.25, 1, 0.75);
+  }
+  void ProcessBlock(iplug::sample**, iplug::sample**, int) override {}
+};
+
+// The plug-in is reference counted: the last release deletes it.
+template <class Plug>
+struct PlugRef
+{
+  Plug* p = new Plug;
+  ~PlugRef() { p->release(); }
+  Plug* operator->() const { return p; }
 };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,28 +76,6 @@ public:
   {
     SendParameterValueFromUI(1, GetParam(0)->GetNormalized());
   }
-};
-// Two parameters and two factory presets: "Zero" at the defaults and "High".
-class PresetPlug : public iplug::IPlugVST3
-{
-public:
-  PresetPlug() : IPlugVST3(iplug::InstanceInfo(), TestConfig(2, 2))
-  {
-    GetParam(0)->InitDouble("A", 0.0, 0.0, 1.0, 0.01);
-    GetParam(1)->InitDouble("B", 0.0, 0.0, 1.0, 0.01);
-    MakePresetFromNamedParams("Zero", 0);
-    MakePresetFromNamedParams("High", 2, 0, 0.25, 1, 0.75);
-  }
-  void ProcessBlock(iplug::sample**, iplug::sample**, int) override {}
-};
-
-// The plug-in is reference counted: the last release deletes it.
-template <class Plug>
-struct PlugRef
-{
-  Plug* p = new Plug;
-  ~PlugRef() { p->release(); }
-  Plug* operator->() const { return p; }
 };
 
 // What the host reads back after "High" is recalled: both values and the program.
@@ -167,10 +146,11 @@ TEST(IPlugVST3Edits, AnEditInsideTheProcessCallGoesToTheOutputChanges)
 }
 
 // A host asks for a program while the audio thread processes, through the controller, the block's
-// program change, or both (as Ardour does). The audio thread recalls it and reports every value in
-// that block's output changes; the handler is never called from inside the host's calls, which
-// may hold the host's locks; the next idle tick on the user-interface thread asks the host to
-// read the values again, once.
+// program change, or both (as Ardour does), and passes an output list, none, or a full one. The
+// audio thread recalls it; the handler is never called from inside the host's calls, which may
+// hold the host's locks; the next idle tick asks the host to read the values again, once. The
+// recall is not put into the block's output changes: a host takes those for values it has read
+// (Ardour does), and a restart announcement after them finds nothing to tell its controls.
 TEST(IPlugVST3Edits, AProgramRecalledByTheAudioThreadReachesTheHost)
 {
   struct Case
@@ -178,8 +158,10 @@ TEST(IPlugVST3Edits, AProgramRecalledByTheAudioThreadReachesTheHost)
     const char* name;
     bool throughController;
     bool inTheBlock;
+    int outputCapacity; // -1: no output list
   };
-  for (const Case& c : {Case{"controller", true, false}, Case{"block", false, true}, Case{"both", true, true}})
+  for (const Case& c : {Case{"controller", true, false, 2}, Case{"block", false, true, 2}, Case{"both", true, true, 2},
+                        Case{"no output list", true, false, -1}, Case{"a full output list", false, true, 0}})
   {
     SCOPED_TRACE(c.name);
     PlugRef<PresetPlug> plug;
@@ -189,7 +171,7 @@ TEST(IPlugVST3Edits, AProgramRecalledByTheAudioThreadReachesTheHost)
     SetUpProcessing(*plug.p);
     ASSERT_EQ(plug->setActive(true), kResultOk);
 
-    ParameterChanges input(1, 1), output(2, 1);
+    ParameterChanges input(1, 1), output(std::max(c.outputCapacity, 0), 1);
     int32 index = 0;
     if (c.inTheBlock)
       input.addParameterData(iplug::kPresetParam, index)->addPoint(0, 1.0, index);
@@ -198,27 +180,88 @@ TEST(IPlugVST3Edits, AProgramRecalledByTheAudioThreadReachesTheHost)
       ASSERT_EQ(plug->setParamNormalized(iplug::kPresetParam, 1.0), kResultOk);
     }
     std::thread audio([&] {
-      ProcessData data = Block(&input, &output);
+      ProcessData data = Block(&input, c.outputCapacity < 0 ? nullptr : &output);
       EXPECT_EQ(plug->process(data), kResultOk);
     });
     audio.join();
     EXPECT_TRUE(handler.mCalls.empty()) << handler.mCalls.front();
-    ASSERT_EQ(output.getParameterCount(), 2);
-    for (int32 i = 0; i < 2; ++i)
-    {
-      IParamValueQueue* queue = output.getParameterData(i);
-      int32 offset = -1;
-      ParamValue value = -1.0;
-      ASSERT_EQ(queue->getPoint(queue->getPointCount() - 1, offset, value), kResultOk);
-      EXPECT_EQ(queue->getParameterId(), static_cast<ParamID>(i));
-      EXPECT_EQ(value, i == 0 ? 0.25 : 0.75);
-    }
+    EXPECT_EQ(output.getParameterCount(), 0);
 
     plug->OnTimer();
     EXPECT_EQ(handler.mCalls, std::vector<std::string>{kHighRestart});
     EXPECT_EQ(handler.mRestartThread, std::this_thread::get_id());
     plug->OnTimer();
     EXPECT_EQ(handler.mCalls.size(), 1u) << "told twice";
+  }
+}
+
+// An edit made inside the process call that the block's output changes cannot take (the host
+// passed none, or a full list) is not lost: the host is asked to read every value again.
+TEST(IPlugVST3Edits, AnEditTheOutputChangesCannotTakeIsAnnouncedLater)
+{
+  for (int capacity : {-1, 0})
+  {
+    SCOPED_TRACE(capacity < 0 ? "no output list" : "a full output list");
+    PlugRef<CopyingPlug> plug;
+    RecordingHandler handler;
+    ASSERT_EQ(plug->setComponentHandler(&handler), kResultOk);
+    SetUpProcessing(*plug.p);
+    ParameterChanges input(1, 1), output(std::max(capacity, 0), 1);
+    int32 index = 0;
+    input.addParameterData(0, index)->addPoint(0, 0.75, index);
+    ProcessData data = Block(&input, capacity < 0 ? nullptr : &output);
+    ASSERT_EQ(plug->process(data), kResultOk);
+    EXPECT_TRUE(handler.mCalls.empty()) << handler.mCalls.front();
+    plug->OnTimer();
+    EXPECT_EQ(handler.mCalls, std::vector<std::string>{"restart " + std::to_string(kParamValuesChanged)});
+  }
+}
+
+// A program change that waits for the next block: a state restored meanwhile is newer and wins,
+// a state refused leaves the program to come, and a deactivation, which no block follows,
+// recalls it at once.
+TEST(IPlugVST3Edits, AProgramChangeThatWaitsForABlockGivesWayToANewerStateAndNotToDeactivation)
+{
+  std::vector<uint8> zeroState;
+  {
+    PlugRef<PresetPlug> source;
+    auto stream = IPtr<MemoryStream>::adopt(new MemoryStream);
+    ASSERT_EQ(source->getState(stream.get()), kResultOk);
+    zeroState = stream->getData();
+  }
+  struct Case
+  {
+    const char* name;
+    std::vector<uint8> state; // empty: none restored
+    bool deactivate;
+    double expectedA;
+  };
+  const std::vector<uint8> refused(zeroState.begin(), zeroState.end() - 1);
+  for (const Case& c : {Case{"a state", zeroState, false, 0.0}, Case{"a refused state", refused, false, 0.25},
+                        Case{"deactivation", {}, true, 0.25}})
+  {
+    SCOPED_TRACE(c.name);
+    PlugRef<PresetPlug> plug;
+    SetUpProcessing(*plug.p);
+    ASSERT_EQ(plug->setActive(true), kResultOk);
+    ASSERT_EQ(plug->setParamNormalized(iplug::kPresetParam, 1.0), kResultOk);
+    ASSERT_EQ(plug->getParamNormalized(0), 0.0) << "the program waits for the next block";
+    if (!c.state.empty())
+    {
+      auto stream = IPtr<MemoryStream>::adopt(new MemoryStream(c.state));
+      EXPECT_EQ(plug->setState(stream.get()), c.state == zeroState ? kResultOk : kResultFalse);
+    }
+    if (c.deactivate)
+    {
+      ASSERT_EQ(plug->setActive(false), kResultOk);
+      EXPECT_EQ(plug->getParamNormalized(0), c.expectedA) << "before any block";
+    }
+    else
+    {
+      ProcessData data = Block(nullptr, nullptr);
+      ASSERT_EQ(plug->process(data), kResultOk);
+    }
+    EXPECT_EQ(plug->getParamNormalized(0), c.expectedA);
   }
 }
 

@@ -369,6 +369,10 @@ TEST(ProcessorParamChange, ReplayCopiesACoupledPairThatDiffersInRestoredState)
   plug->ForgetCalls();
   EXPECT_EQ(plug->UnserializeState(edited, 0), edited.Size());
   EXPECT_DOUBLE_EQ(plug->Value(kThresh2), -15.0);
-  EXPECT_EQ(InformedIndices(*plug), std::vector<int>{kThresh2});
   EXPECT_EQ(float(plug->mThresh2), float(plug->mThresh1));
+  // The host may be inside its own call: it hears of the copy with the whole state, afterwards.
+  EXPECT_EQ(InformedIndices(*plug), std::vector<int>{});
+  EXPECT_EQ(plug->mValuesChangedAnnouncements, 0);
+  plug->AnnounceParamValuesChanged();
+  EXPECT_EQ(plug->mValuesChangedAnnouncements, 1);
 }

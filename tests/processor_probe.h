@@ -40,6 +40,7 @@ public:
   {
     mHostInformed.emplace_back(paramIdx, normalizedValue);
   }
+  void InformHostOfParamValuesChanged() override { ++mValuesChangedAnnouncements; }
   void SetLatency(int samples) override
   {
     mLatencyCalls.push_back(samples);
@@ -49,6 +50,7 @@ public:
   std::vector<int> mPushes;
   std::vector<std::pair<int, double>> mHostInformed;
   std::vector<int> mLatencyCalls;
+  int mValuesChangedAnnouncements = 0;
 
   using Evenlane::mAve2Rel;
   using Evenlane::mBypassDelay;

@@ -5,6 +5,7 @@
 #include "PluginInstance.h"
 #include "PluginModule.h"
 #include "vst3_single_precision.h"
+#include "wait_until.h"
 
 #include "pluginterfaces/base/ustring.h"
 #include "public.sdk/source/common/memorystream.h"
@@ -12,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 using namespace evenlane::host;
 using namespace Steinberg;
@@ -70,7 +73,7 @@ protected:
   // Processes one stereo block; each change is (parameter, offset, normalised value).
   std::vector<double> ProcessBlock(PluginInstance& plugin, const std::vector<double>& input,
                                    const std::vector<std::tuple<ParamID, int, double>>& changes) {
-    ParameterChanges queue(8, 8);
+    ParameterChanges queue(kNumParams + 1, 8);
     for (const auto& [id, offset, value] : changes) {
       int32 index = 0;
       queue.addParameterData(id, index)->addPoint(offset, value, index);
@@ -415,6 +418,54 @@ TEST_F(VST3PluginTest, ASinglePrecisionEchoOfTheCurrentValueLeavesItExact) {
     ProcessBlock(*mPlugin, std::vector<double>(64, 0.0), {{id, 0, moved}});
     EXPECT_NE(Plain(id), plain);
   }
+}
+
+// A host sends back the value it read, as Ardour does after every restart announcement and when
+// it loads a session: that changes nothing, exactly or rounded to a float, through the controller
+// or the process call, though normalised to plain is not exact (100 Hz would come back as
+// 100.00000000000004).
+TEST_F(VST3PluginTest, AHostSendingBackEveryValueItReadLeavesTheStateByteForByte) {
+  ASSERT_EQ(Controller().setParamNormalized(kProgramChange, 10.0 / 18.0), kResultOk); // LeadVox
+  ASSERT_TRUE(mPlugin->Activate(2, 0, 48000, 64).IsOk());
+  std::vector<uint8> before;
+  ASSERT_TRUE(mPlugin->SaveState(before).IsOk());
+  for (bool rounded : {false, true}) {
+    SCOPED_TRACE(rounded ? "rounded to a float" : "exact");
+    std::vector<std::tuple<ParamID, int, double>> echoes;
+    for (ParamID id = 0; id < kNumParams; ++id) {
+      const double read = Controller().getParamNormalized(id);
+      const double sent = rounded ? static_cast<float>(read) : read;
+      ASSERT_EQ(Controller().setParamNormalized(id, sent), kResultOk);
+      echoes.emplace_back(id, 0, sent);
+    }
+    std::vector<uint8> after;
+    ASSERT_TRUE(mPlugin->SaveState(after).IsOk());
+    EXPECT_EQ(after, before) << "from the controller";
+    ProcessBlock(*mPlugin, std::vector<double>(64, 0.0), echoes);
+    ASSERT_TRUE(mPlugin->SaveState(after).IsOk());
+    EXPECT_EQ(after, before) << "from the process call";
+  }
+}
+
+// A state whose set 2 differs from set 1 in Peak Link: restored, set 2 follows set 1, and the host,
+// inside its own call (which may hold its locks), hears nothing of it then; the plug-in's own
+// thread tells it of the whole state afterwards.
+TEST_F(VST3PluginTest, AStateThatCouplesTheSetsIsAnnouncedAfterTheHostsCallNotFromInsideIt) {
+  std::vector<uint8> state;
+  ASSERT_TRUE(mPlugin->SaveState(state).IsOk());
+  const double thresh2 = -33.0;
+  std::memcpy(&state[20 + 8 * kThresh2], &thresh2, sizeof(thresh2));
+  uint32_t hash = 2166136261u;
+  for (size_t i = 20; i < state.size(); ++i)
+    hash = (hash ^ state[i]) * 16777619u;
+  std::memcpy(&state[16], &hash, sizeof(hash));
+
+  mPlugin->Edits().Clear();
+  ASSERT_TRUE(mPlugin->LoadState(state).IsOk());
+  EXPECT_EQ(Plain(kThresh2), -15.0) << "set 2 follows set 1 in Peak Link";
+  EXPECT_TRUE(mPlugin->Edits().Edits().empty()) << "the host was called from inside its setState";
+  EXPECT_TRUE(waittest::RepeatUntil([&] { return (mPlugin->Edits().RestartFlags() & kParamValuesChanged) != 0; },
+                                    [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }));
 }
 
 TEST_F(VST3PluginTest, AProgramChangeOnTheControllerWaitsForTheNextBlockWhileProcessing) {

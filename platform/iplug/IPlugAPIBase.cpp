@@ -44,9 +44,14 @@ void IPlugAPIBase::OnTimer()
       IPluginBase::SendParameterValueFromDelegate(i, value, true);
     }
   }
+  AnnounceParamValuesChanged();
+  OnIdle();
+}
+
+void IPlugAPIBase::AnnounceParamValuesChanged()
+{
   if (mParamValuesChanged.exchange(false, std::memory_order_acquire))
     InformHostOfParamValuesChanged();
-  OnIdle();
 }
 
 void IPlugAPIBase::OnUITick()
@@ -67,7 +72,8 @@ void IPlugAPIBase::OnUITick()
 void IPlugAPIBase::SetParameterValue(int paramIdx, double normalizedValue)
 {
   GetParam(paramIdx)->SetNormalized(normalizedValue);
-  InformHostOfParamChange(paramIdx, normalizedValue);
+  if (mReplayThread.load(std::memory_order_relaxed) != std::this_thread::get_id())
+    InformHostOfParamChange(paramIdx, normalizedValue);
   OnParamChange(paramIdx, kUI);
 }
 
@@ -97,6 +103,9 @@ void IPlugAPIBase::SendParameterValueFromDelegate(int paramIdx, double value, bo
 
 void IPlugAPIBase::OnParamReset(EParamSource source)
 {
+  // A host may be inside its own call (a program change, a state load) and hold its locks: what
+  // the replay couples is not told to it from here, one by one.
+  mReplayThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
   if (OnUIThread())
   {
     IPluginBase::OnParamReset(source);
@@ -109,8 +118,9 @@ void IPlugAPIBase::OnParamReset(EParamSource source)
       DeferToUI(i, GetParam(i)->GetNormalized());
     }
   }
+  mReplayThread.store(std::thread::id(), std::memory_order_relaxed);
   if (source == kPresetRecall)
-    mParamValuesChanged.store(true, std::memory_order_release);
+    MarkParamValuesChanged();
 }
 
 void IPlugAPIBase::DeferToUI(int paramIdx, double normalizedValue)

@@ -48,15 +48,22 @@ public:
   // The idle timer's entry, every IDLE_TIMER_RATE_MS on the user-interface thread.
   void OnTimer();
 
-  // Stores the value, tells the host, then runs OnParamChange for it.
+  // Stores the value, tells the host (unless a recall or a restore on this thread sets it, which
+  // the host hears of as a whole afterwards), then runs OnParamChange for it.
   void SetParameterValue(int paramIdx, double normalizedValue);
   // Tells the host that the plug-in changed a parameter; the format overrides it.
   virtual void InformHostOfParamChange(int paramIdx, double normalizedValue);
   // Tells the host that the plug-in set all its values itself (a preset, a state), so that the host
-  // reads them again; the format overrides it. The idle timer calls it, on the user-interface
-  // thread, once the values are in place: a host may hold its own locks while it asks for a
-  // preset or a state, and its audio thread may be the one that recalls it.
+  // reads them again; the format overrides it. AnnounceParamValuesChanged calls it once the
+  // values are in place: a host may hold its own locks while it asks for a preset or a state, and
+  // its audio thread may be the one that recalls it.
   virtual void InformHostOfParamValuesChanged() {}
+  // Tells the host, once, that a recall or a restore set the values since it was last told. Called
+  // where the plug-in holds nothing and is inside none of the host's calls: the idle timer, or a
+  // format's own thread for a host that serves no idle timer.
+  void AnnounceParamValuesChanged();
+  // Any thread, the audio thread too: the host is to read every value again at that announcement.
+  void MarkParamValuesChanged() { mParamValuesChanged.store(true, std::memory_order_release); }
   // Tell the host that a gesture on a parameter begins and ends; the format overrides them.
   virtual void BeginInformHostOfParamChange(int) {}
   virtual void EndInformHostOfParamChange(int) {}
@@ -99,9 +106,11 @@ private:
   std::thread::id mUIThread;
   std::chrono::steady_clock::time_point mLastIdle;
   std::unique_ptr<PendingPush[]> mPendingPushes;
-  // Set on any thread when a preset recall or a state restore has set the values; cleared by the
-  // idle timer as it tells the host.
+  // Set on any thread when a preset recall or a state restore has set the values; cleared as the
+  // host is told.
   std::atomic<bool> mParamValuesChanged{false};
+  // The thread replaying every parameter in OnParamReset, if any.
+  std::atomic<std::thread::id> mReplayThread{};
 };
 
 } // namespace iplug

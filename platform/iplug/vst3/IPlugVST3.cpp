@@ -43,11 +43,15 @@ IPlugVST3::IPlugVST3(const InstanceInfo&, const Config& config)
 tresult PLUGIN_API IPlugVST3::initialize(FUnknown*)
 {
   OnParamReset(kReset);
+  if (!mMessageThread)
+    mMessageThread = std::make_unique<IPlugVST3MessageThread>([this] { AnnounceParamValuesChanged(); },
+                                                              std::chrono::milliseconds(IDLE_TIMER_RATE_MS));
   return kResultOk;
 }
 
 tresult PLUGIN_API IPlugVST3::terminate()
 {
+  mMessageThread.reset();
   mComponentHandler = nullptr;
   return kResultOk;
 }
@@ -87,12 +91,26 @@ tresult PLUGIN_API IPlugVST3::setActive(TBool state)
 {
   mActive = state != 0;
   OnActivate(mActive);
+  // No block follows to recall a program change that waits for one: it is recalled now. A host
+  // may ask for one just before it deactivates the plug-in, as Ardour does.
+  if (!mActive)
+  {
+    const int pendingPreset = CancelPendingPreset();
+    if (pendingPreset >= 0)
+      RestorePreset(pendingPreset);
+  }
   return kResultOk;
 }
 
 tresult PLUGIN_API IPlugVST3::setState(IBStream* state)
 {
-  return Result(ReadVST3State(*this, GetUniqueID(), state));
+  // A program change the next block was to recall is older than the state: the state wins,
+  // unless it is refused.
+  const int pendingPreset = CancelPendingPreset();
+  const bool restored = ReadVST3State(*this, GetUniqueID(), state);
+  if (!restored && pendingPreset >= 0)
+    RestorePendingPreset(pendingPreset);
+  return Result(restored);
 }
 
 tresult PLUGIN_API IPlugVST3::getState(IBStream* state)
@@ -215,38 +233,41 @@ tresult PLUGIN_API IPlugVST3::getProgramName(ProgramListID listId, int32 program
 
 void IPlugVST3::BeginInformHostOfParamChange(int paramIdx)
 {
-  if (mComponentHandler)
-    mComponentHandler->beginEdit(static_cast<ParamID>(paramIdx));
+  if (IComponentHandler* handler = mComponentHandler)
+    handler->beginEdit(static_cast<ParamID>(paramIdx));
 }
 
 void IPlugVST3::InformHostOfParamChange(int paramIdx, double normalizedValue)
 {
-  if (!ReportFromProcess(paramIdx, normalizedValue) && mComponentHandler)
-    mComponentHandler->performEdit(static_cast<ParamID>(paramIdx), normalizedValue);
+  IComponentHandler* handler = mComponentHandler;
+  if (!ReportFromProcess(paramIdx, normalizedValue) && handler)
+    handler->performEdit(static_cast<ParamID>(paramIdx), normalizedValue);
 }
 
 void IPlugVST3::EndInformHostOfParamChange(int paramIdx)
 {
-  if (mComponentHandler)
-    mComponentHandler->endEdit(static_cast<ParamID>(paramIdx));
+  if (IComponentHandler* handler = mComponentHandler)
+    handler->endEdit(static_cast<ParamID>(paramIdx));
 }
 
 void IPlugVST3::InformHostOfParamValuesChanged()
 {
-  if (mComponentHandler)
-    mComponentHandler->restartComponent(kParamValuesChanged);
+  if (IComponentHandler* handler = mComponentHandler)
+    handler->restartComponent(kParamValuesChanged);
 }
 
 void IPlugVST3::SetLatency(int samples)
 {
   const bool changed = samples != GetLatency();
   IPlugProcessor::SetLatency(samples);
-  if (changed && mComponentHandler)
-    mComponentHandler->restartComponent(kLatencyChanged);
+  IComponentHandler* handler = mComponentHandler;
+  if (changed && handler)
+    handler->restartComponent(kLatencyChanged);
 }
 
 IPlugVST3::~IPlugVST3()
 {
+  mMessageThread.reset();
   if (mView)
     mView->PlugGone();
 }

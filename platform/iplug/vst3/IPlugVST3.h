@@ -1,9 +1,11 @@
 #pragma once
 #include <atomic>
+#include <memory>
 
 #include "IPlugAPIBase.h"
 #include "public.sdk/source/vst/vstsinglecomponenteffect.h"
 #include "IPlugVST3ControllerBase.h"
+#include "IPlugVST3MessageThread.h"
 #include "IPlugVST3ProcessorBase.h"
 
 namespace iplug
@@ -14,10 +16,11 @@ class IPlugVST3View;
 // the host's component, audio processor, edit controller and unit info; the
 // host releases it through any of these interfaces.
 //
-// Lifecycle as the host drives it: initialize (every parameter replayed),
+// Lifecycle as the host drives it: initialize (every parameter replayed, the message thread
+// started),
 // bus arrangement, setupProcessing (rate, block size, OnReset), setActive
 // (OnActivate), process per block, terminate; state and presets at any time
-// outside a process call.
+// outside a process call; terminate stops the message thread.
 class IPlugVST3 : public IPlugAPIBase
                 , public IPlugVST3ProcessorBase
                 , public IPlugVST3ControllerBase
@@ -99,7 +102,10 @@ public:
   void ViewDestroyed(IPlugVST3View* pView);
 
 private:
-  Steinberg::Vst::IComponentHandler* mComponentHandler = nullptr;
+  // Set on the host's user-interface thread, read on the message thread too.
+  std::atomic<Steinberg::Vst::IComponentHandler*> mComponentHandler{nullptr};
+  // Between initialize and terminate: tells the host of values a recall or a restore set.
+  std::unique_ptr<IPlugVST3MessageThread> mMessageThread;
   IPlugVST3View* mView = nullptr; // the view the host holds, if any
   std::atomic<bool> mActive{false}; // set by the host's set-up thread, read by its user-interface thread
 };

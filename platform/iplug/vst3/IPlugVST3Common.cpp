@@ -11,9 +11,9 @@ int PresetIndexFromNormalized(double x, int nPresets)
   return static_cast<int>(std::lround(static_cast<double>(nPresets - 1) * clipped));
 }
 
-bool IsSinglePrecisionEcho(double value, double current)
+bool IsHostEcho(double value, double current)
 {
-  return value != current && static_cast<float>(value) == static_cast<float>(current);
+  return static_cast<float>(value) == static_cast<float>(current);
 }
 
 } // namespace iplug

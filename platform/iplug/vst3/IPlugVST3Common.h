@@ -13,9 +13,10 @@ constexpr Steinberg::Vst::ProgramListID kFactoryPresetsListID = 65537;
 // The preset that a normalised program-change value x selects: round((nPresets - 1) x).
 int PresetIndexFromNormalized(double x, int nPresets);
 
-// Whether a value a host sends is the current one as a single-precision number holds it. Hosts
-// that keep normalised values as floats (Ardour does) send back what they last read, rounded;
-// taking that would move a parameter off the exact value a preset or a state gave it.
-bool IsSinglePrecisionEcho(double value, double current);
+// Whether a value a host sends is the current one, exactly or as a single-precision number holds
+// it. Hosts send back what they last read (Ardour, after every restart announcement and when it
+// loads a session), some rounded to a float; taking that again would move a parameter off the
+// exact value a preset or a state gave it, as normalised to plain is not exact.
+bool IsHostEcho(double value, double current);
 
 } // namespace iplug

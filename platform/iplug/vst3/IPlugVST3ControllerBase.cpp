@@ -132,8 +132,11 @@ bool IPlugVST3ControllerBase::SetParamNormalized(ParamID id, double normalized)
   if (!FindParam(id))
     return false;
   const int paramIdx = static_cast<int>(id);
-  if (!IsSinglePrecisionEcho(normalized, mPlug.GetParam(paramIdx)->GetNormalized()))
-    mPlug.GetParam(paramIdx)->SetNormalized(normalized);
+  // An echo changes nothing, not even the editor: a host echoes from whichever thread reads the
+  // values, its own or the plug-in's message thread.
+  if (IsHostEcho(normalized, mPlug.GetParam(paramIdx)->GetNormalized()))
+    return true;
+  mPlug.GetParam(paramIdx)->SetNormalized(normalized);
   mPlug.OnParamChangeUI(paramIdx, kHost);
   return true;
 }

@@ -23,8 +23,8 @@ public:
   double NormalizedParamToPlain(Steinberg::Vst::ParamID id, double normalized) const;
   double PlainParamToNormalized(Steinberg::Vst::ParamID id, double plain) const;
   double GetParamNormalized(Steinberg::Vst::ParamID id) const;
-  // A parameter takes the value, then OnParamChangeUI runs for it alone; the
-  // program-change parameter recalls preset round((presets - 1) x).
+  // A parameter takes the value, then OnParamChangeUI runs for it alone (an echo of the current
+  // value changes nothing); the program-change parameter recalls preset round((presets - 1) x).
   bool SetParamNormalized(Steinberg::Vst::ParamID id, double normalized);
 
   bool GetUnitInfo(int index, Steinberg::Vst::UnitInfo& info) const;

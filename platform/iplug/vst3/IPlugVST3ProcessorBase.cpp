@@ -104,11 +104,16 @@ bool IPlugVST3ProcessorBase::SetupProcessing(double sampleRate, int maxBlockSize
   return true;
 }
 
-bool IPlugVST3ProcessorBase::ApplyParameterChanges(IParameterChanges* changes)
+void IPlugVST3ProcessorBase::RestorePendingPreset(int presetIdx)
 {
-  bool recalled = false;
+  int none = -1;
+  mPendingPreset.compare_exchange_strong(none, presetIdx, std::memory_order_acq_rel);
+}
+
+void IPlugVST3ProcessorBase::ApplyParameterChanges(IParameterChanges* changes)
+{
   if (!changes)
-    return recalled;
+    return;
   for (int32 i = 0; i < changes->getParameterCount(); ++i)
   {
     IParamValueQueue* queue = changes->getParameterData(i);
@@ -122,16 +127,15 @@ bool IPlugVST3ProcessorBase::ApplyParameterChanges(IParameterChanges* changes)
     if (id < static_cast<ParamID>(mPlug.NParams()))
     {
       const int paramIdx = static_cast<int>(id);
-      if (!IsSinglePrecisionEcho(value, mPlug.GetParam(paramIdx)->GetNormalized()))
+      if (!IsHostEcho(value, mPlug.GetParam(paramIdx)->GetNormalized()))
         mPlug.GetParam(paramIdx)->SetNormalized(value);
       mPlug.OnParamChange(paramIdx, kHost, offset);
     }
     else if (id == kPresetParam)
     {
-      recalled = mPlug.RestorePreset(PresetIndexFromNormalized(value, mPlug.NPresets())) || recalled;
+      mPlug.RestorePreset(PresetIndexFromNormalized(value, mPlug.NPresets()));
     }
   }
-  return recalled;
 }
 
 sample* IPlugVST3ProcessorBase::InputLine(const ProcessData& data, int c)
@@ -159,15 +163,9 @@ bool IPlugVST3ProcessorBase::ProcessVST3(ProcessData& data)
   mOutputChanges = data.outputParameterChanges;
   mProcessThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
   const int pendingPreset = mPendingPreset.exchange(-1, std::memory_order_acquire);
-  bool recalled = pendingPreset >= 0 && mPlug.RestorePreset(pendingPreset);
-  recalled = ApplyParameterChanges(data.inputParameterChanges) || recalled;
-  // A preset recalled here reaches the host at once in the block's output changes, with the
-  // block's own changes applied: a host that serves the plug-in no idle timer learns it too.
-  if (recalled)
-  {
-    for (int i = 0; i < mPlug.NParams(); ++i)
-      mPlug.InformHostOfParamChange(i, mPlug.GetParam(i)->GetNormalized());
-  }
+  if (pendingPreset >= 0)
+    mPlug.RestorePreset(pendingPreset);
+  ApplyParameterChanges(data.inputParameterChanges);
 
   for (int c = 0; c < MaxNChannels(ERoute::kInput); ++c)
     mInputPtrs[c] = InputLine(data, c);
@@ -209,11 +207,10 @@ bool IPlugVST3ProcessorBase::ReportFromProcess(int paramIdx, double normalizedVa
   if (mProcessThread.load(std::memory_order_relaxed) != std::this_thread::get_id())
     return false;
   int32 index = 0;
-  if (mOutputChanges)
-  {
-    if (IParamValueQueue* queue = mOutputChanges->addParameterData(static_cast<ParamID>(paramIdx), index))
-      queue->addPoint(0, normalizedValue, index);
-  }
+  IParamValueQueue* queue =
+    mOutputChanges ? mOutputChanges->addParameterData(static_cast<ParamID>(paramIdx), index) : nullptr;
+  if (!queue || queue->addPoint(0, normalizedValue, index) != kResultOk)
+    mPlug.MarkParamValuesChanged();
   return true;
 }
 

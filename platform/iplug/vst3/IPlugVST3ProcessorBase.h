@@ -46,18 +46,22 @@ public:
 
   // Any thread: the preset that the next block recalls before its parameter changes.
   void RequestPreset(int presetIdx) { mPendingPreset.store(presetIdx, std::memory_order_release); }
+  // Any thread: takes back the preset the next block would recall; -1 when there is none.
+  int CancelPendingPreset() { return mPendingPreset.exchange(-1, std::memory_order_acq_rel); }
+  // Asks for the preset again unless another was asked for meanwhile.
+  void RestorePendingPreset(int presetIdx);
 
   // A change the plug-in makes itself while ProcessVST3 runs goes to the host
   // in the block's output parameter changes, as the host's handler belongs to
-  // its user-interface thread. True when called on the thread inside
-  // ProcessVST3 (the change is then reported or, with no output list, dropped).
+  // its user-interface thread; with no output list, or a full one, the host is
+  // told later to read every value again. True when called on the thread
+  // inside ProcessVST3.
   bool ReportFromProcess(int paramIdx, double normalizedValue);
 
 private:
   // The configuration with exactly these channel counts, or null.
   const IOConfig* FindIOConfig(int nMainIn, int nSidechainIn, int nOut) const;
-  // True when the changes held a program change that recalled a preset.
-  bool ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
+  void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
   void UpdateConnections();
   // The line ProcessBlock reads for input channel c; 32-bit input is converted into it.
   sample* InputLine(const Steinberg::Vst::ProcessData& data, int c);

@@ -1,0 +1,164 @@
+// A host that serves the plug-in no idle timer (a Linux host with no editor open) and holds its
+// own lock around its calls, as Ardour does: it holds its process lock around the process call,
+// a program change and a state load, and its restartComponent takes that lock unless called on
+// its process thread. The plug-in's own thread tells it of every recall and restore, outside
+// those calls, whether the plug-in processes or not.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "IPlugVST3Common.h"
+#include "iplug_test_plug.h"
+#include "public.sdk/source/common/memorystream.h"
+#include "wait_until.h"
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace
+{
+class LockingHost : public IComponentHandler
+{
+public:
+  explicit LockingHost(IEditController& controller) : mController(controller) {}
+
+  tresult PLUGIN_API queryInterface(const TUID interfaceId, void** obj) override
+  {
+    return FUnknownPrivate::answerUncountedQuery<IComponentHandler>(this, interfaceId, obj);
+  }
+  uint32 PLUGIN_API addRef() override { return 1; }
+  uint32 PLUGIN_API release() override { return 1; }
+  tresult PLUGIN_API beginEdit(ParamID) override { return kResultOk; }
+  tresult PLUGIN_API performEdit(ParamID, ParamValue) override { return kResultOk; }
+  tresult PLUGIN_API endEdit(ParamID) override { return kResultOk; }
+
+  tresult PLUGIN_API restartComponent(int32 flags) override
+  {
+    if (!(flags & kParamValuesChanged))
+      return kResultOk;
+    // Ardour would wait for itself here, for ever.
+    if (mLockHolder.load() == std::this_thread::get_id())
+    {
+      ++mFromInsideACall;
+      return kResultFalse;
+    }
+    std::unique_lock<std::timed_mutex> lock(mProcessLock, std::defer_lock);
+    if (mProcessThread.load() != std::this_thread::get_id() && !lock.try_lock_for(std::chrono::seconds(20)))
+    {
+      ++mDeadlocks;
+      return kResultFalse;
+    }
+    const std::vector<double> read{mController.getParamNormalized(0), mController.getParamNormalized(1)};
+    const std::lock_guard<std::mutex> readLock(mReadMutex);
+    mRead = read;
+    return kResultOk;
+  }
+
+  // A call of the host's into the plug-in, under its process lock.
+  template <typename Call>
+  void Locked(Call call)
+  {
+    const std::lock_guard<std::timed_mutex> lock(mProcessLock);
+    mLockHolder = std::this_thread::get_id();
+    call();
+    mLockHolder = std::thread::id();
+  }
+
+  std::vector<double> Read()
+  {
+    const std::lock_guard<std::mutex> lock(mReadMutex);
+    return mRead;
+  }
+
+  // Waits until the host has read these values of the two parameters.
+  bool HasRead(const std::vector<double>& values)
+  {
+    return waittest::RepeatUntil([&] { return Read() == values; },
+                                 [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+  }
+
+  std::atomic<std::thread::id> mProcessThread{};
+  std::atomic<int> mFromInsideACall{0};
+  std::atomic<int> mDeadlocks{0};
+
+private:
+  IEditController& mController;
+  std::timed_mutex mProcessLock;
+  std::atomic<std::thread::id> mLockHolder{};
+  std::mutex mReadMutex;
+  std::vector<double> mRead;
+};
+
+const std::vector<double> kZero{0.0, 0.0};
+const std::vector<double> kHigh{0.25, 0.75};
+} // namespace
+
+TEST(IPlugVST3MessageThread, TellsAHostWithNoIdleTimerOfEveryRecallOutsideItsLockedCalls)
+{
+  PlugRef<PresetPlug> plug;
+  LockingHost host(*plug.p);
+  ASSERT_EQ(plug->initialize(nullptr), kResultOk);
+  ASSERT_EQ(plug->setComponentHandler(&host), kResultOk);
+  ProcessSetup setup;
+  setup.maxSamplesPerBlock = 64;
+  setup.sampleRate = 48000.0;
+  ASSERT_EQ(plug->setupProcessing(setup), kResultOk);
+  ASSERT_EQ(plug->setActive(true), kResultOk);
+
+  std::vector<uint8> zeroState;
+  auto stream = IPtr<MemoryStream>::adopt(new MemoryStream);
+  ASSERT_EQ(plug->getState(stream.get()), kResultOk);
+  zeroState = stream->getData();
+
+  // Rolling: blocks one after another, as an export runs them, while the user-interface thread
+  // changes programs and loads states hundreds of times.
+  std::atomic<bool> rolling{true};
+  std::thread audio([&] {
+    host.mProcessThread = std::this_thread::get_id();
+    ProcessData data;
+    data.numSamples = 64;
+    while (rolling)
+      host.Locked([&] { EXPECT_EQ(plug->process(data), kResultOk); });
+  });
+  for (int i = 0; i < 400; ++i)
+  {
+    if (i % 10 == 9)
+    {
+      auto state = IPtr<MemoryStream>::adopt(new MemoryStream(zeroState));
+      host.Locked([&] { EXPECT_EQ(plug->setState(state.get()), kResultOk); });
+    }
+    else
+    {
+      host.Locked([&] { EXPECT_EQ(plug->setParamNormalized(iplug::kPresetParam, i % 2), kResultOk); });
+    }
+  }
+  host.Locked([&] { EXPECT_EQ(plug->setParamNormalized(iplug::kPresetParam, 1.0), kResultOk); });
+  EXPECT_TRUE(host.HasRead(kHigh)) << "rolling";
+  rolling = false;
+  audio.join();
+
+  // Stopped and deactivated: no block comes.
+  host.Locked([&] { EXPECT_EQ(plug->setActive(false), kResultOk); });
+  host.Locked([&] { EXPECT_EQ(plug->setParamNormalized(iplug::kPresetParam, 0.0), kResultOk); });
+  EXPECT_TRUE(host.HasRead(kZero)) << "deactivated, a program";
+  auto highState = IPtr<MemoryStream>::adopt(new MemoryStream);
+  host.Locked([&] {
+    EXPECT_EQ(plug->setParamNormalized(iplug::kPresetParam, 1.0), kResultOk);
+    EXPECT_EQ(plug->getState(highState.get()), kResultOk);
+    EXPECT_EQ(plug->setParamNormalized(iplug::kPresetParam, 0.0), kResultOk);
+  });
+  EXPECT_TRUE(host.HasRead(kZero));
+  highState->seek(0, IBStream::kIBSeekSet, nullptr);
+  host.Locked([&] { EXPECT_EQ(plug->setState(highState.get()), kResultOk); });
+  EXPECT_TRUE(host.HasRead(kHigh)) << "deactivated, a state";
+
+  EXPECT_EQ(host.mFromInsideACall, 0);
+  EXPECT_EQ(host.mDeadlocks, 0);
+  // The thread ends with terminate: the host may then go.
+  ASSERT_EQ(plug->terminate(), kResultOk);
+}
