@@ -166,15 +166,19 @@ Status AutomationFile::AppendPoints(double sampleRate, const ResolveRow& resolve
 
 AutomationCursor::AutomationCursor(std::vector<AutomationPoint> points) : mPoints(std::move(points)) {}
 
-void AutomationCursor::Collect(int64_t blockStart, int32_t numSamples, Steinberg::Vst::IParameterChanges& changes) {
+void AutomationCursor::Collect(int64_t blockStart, int32_t numSamples, Steinberg::Vst::ParameterChanges& changes) {
   const int64_t blockEnd = blockStart + numSamples;
   for (; mNext < mPoints.size() && mPoints[mNext].sample < blockEnd; ++mNext) {
     const AutomationPoint& point = mPoints[mNext];
     Steinberg::int32 queueIndex = 0;
     Steinberg::int32 pointIndex = 0;
-    if (Steinberg::Vst::IParamValueQueue* queue = changes.addParameterData(point.id, queueIndex))
+    if (Steinberg::Vst::IParamValueQueue* queue = changes.addParameterData(point.id, queueIndex)) {
       queue->addPoint(static_cast<int32_t>(std::max<int64_t>(0, point.sample - blockStart)), point.normalized,
                       pointIndex);
+      // The plug-in applies the queues in turn, each at its last point: the queue of the latest row
+      // goes last, so that a preset recalled earlier in the block does not undo it.
+      changes.moveToBack(queueIndex);
+    }
   }
 }
 

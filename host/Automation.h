@@ -4,7 +4,7 @@
 
 #include "Status.h"
 
-#include "pluginterfaces/vst/ivstparameterchanges.h"
+#include "public.sdk/source/vst/hosting/parameterchanges.h"
 
 #include <cstdint>
 #include <functional>
@@ -65,8 +65,9 @@ public:
   explicit AutomationCursor(std::vector<AutomationPoint> points); // in sample order
 
   // Adds every point not yet handed over that lies before blockStart + numSamples, at its offset
-  // in the block (points due before the block at offset 0).
-  void Collect(int64_t blockStart, int32_t numSamples, Steinberg::Vst::IParameterChanges& changes);
+  // in the block (points due before the block at offset 0). The queues come in the order of their
+  // last points, as the rows of one block would act one after the other.
+  void Collect(int64_t blockStart, int32_t numSamples, Steinberg::Vst::ParameterChanges& changes);
   bool Done() const { return mNext == mPoints.size(); }
   // The points not yet handed over.
   int Remaining() const { return static_cast<int>(mPoints.size() - mNext); }

@@ -204,9 +204,9 @@ TEST(AutomationTest, CursorHandsEachPointToTheBlockThatHoldsItsSample) {
   changes.clearQueue();
   cursor.Collect(512, 512, changes);
   ASSERT_EQ(changes.getParameterCount(), 2);
-  EXPECT_EQ(points(0), (std::vector<std::pair<int, double>>{{0, 0.3}, {188, 0.5}}));
-  EXPECT_EQ(changes.getParameterData(1)->getParameterId(), 9u);
-  EXPECT_EQ(points(1), (std::vector<std::pair<int, double>>{{188, 0.4}}));
+  EXPECT_EQ(changes.getParameterData(0)->getParameterId(), 9u) << "its last row comes before 17's";
+  EXPECT_EQ(points(0), (std::vector<std::pair<int, double>>{{188, 0.4}}));
+  EXPECT_EQ(points(1), (std::vector<std::pair<int, double>>{{0, 0.3}, {188, 0.5}}));
   EXPECT_FALSE(cursor.Done());
 
   changes.clearQueue();
@@ -217,4 +217,33 @@ TEST(AutomationTest, CursorHandsEachPointToTheBlockThatHoldsItsSample) {
   cursor.Collect(5000, 1, changes);
   EXPECT_EQ(points(0), (std::vector<std::pair<int, double>>{{0, 1.0}}));
   EXPECT_TRUE(cursor.Done());
+}
+
+TEST(AutomationTest, EachBlockHandsItsQueuesInTheOrderOfTheirLastRows) {
+  // The plug-in applies the queues in turn, each at its last point, and a preset (65537) recalls
+  // every parameter: the queue whose last row comes latest must come last.
+  using Queue = std::pair<Steinberg::Vst::ParamID, double>; // a parameter and its last value
+  const struct {
+    std::vector<AutomationPoint> points; // in sample order, rows at one sample in file order
+    std::vector<Queue> queues;
+  } cases[] = {
+      {{{48, 17, 0.25}, {96, 65537, 1.0 / 18}, {144, 17, 0.375}}, {{65537, 1.0 / 18}, {17, 0.375}}},
+      {{{48, 17, 0.375}, {96, 65537, 1.0 / 18}}, {{17, 0.375}, {65537, 1.0 / 18}}},
+      {{{10, 9, 0.1}, {20, 17, 0.2}, {20, 9, 0.3}}, {{17, 0.2}, {9, 0.3}}},
+      {{{0, 1, 0.1}, {0, 2, 0.2}, {0, 3, 0.3}, {0, 1, 0.4}, {5, 2, 0.5}}, {{3, 0.3}, {1, 0.4}, {2, 0.5}}},
+  };
+  for (const auto& c : cases) {
+    AutomationCursor cursor(c.points);
+    Steinberg::Vst::ParameterChanges changes(4, 512);
+    cursor.Collect(0, 512, changes);
+    std::vector<Queue> queues;
+    for (Steinberg::int32 i = 0; i < changes.getParameterCount(); ++i) {
+      Steinberg::Vst::IParamValueQueue* queue = changes.getParameterData(i);
+      Steinberg::int32 offset = 0;
+      double value = 0;
+      ASSERT_EQ(queue->getPoint(queue->getPointCount() - 1, offset, value), Steinberg::kResultOk);
+      queues.emplace_back(queue->getParameterId(), value);
+    }
+    EXPECT_EQ(queues, c.queues) << "first point at " << c.points[0].sample;
+  }
 }

@@ -352,6 +352,33 @@ TEST_F(HostRenderTest, AnAutomationRowActsFromTheBlockThatHoldsItsSample) {
   }
 }
 
+TEST_F(HostRenderTest, RowsOfOneBlockActInTheirTimeOrderWhateverTheBlockSize) {
+  // A preset recalls every parameter: a row after it in time wins over it, one before it loses,
+  // in one block as in blocks of a sample each (1, 2 and 3 ms are samples 48, 96 and 144).
+  const struct {
+    const char* rows;
+    std::vector<std::string> settings; // what the rows leave the plug-in with
+  } cases[] = {
+      {"0.001,Thresh1,-30\n0.002,Preset,UpComp\n0.003,Thresh1,-25\n", {"--preset", "UpComp", "--set", "Thresh1=-25"}},
+      {"0.002,Preset,UpComp\n0.003,Thresh1,-25\n0.001,Mode,Mid/Side\n", {"--preset", "UpComp", "--set", "Thresh1=-25"}},
+      {"0.003,Preset,UpComp\n0.001,Thresh1,-25\n", {"--preset", "UpComp"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows);
+    std::vector<std::string> reference = c.settings;
+    reference.insert(reference.end(), {"--state-out", mDir.File("reference.state")});
+    ASSERT_EQ(Render(reference).exitCode, 0);
+    WriteWholeFile(mDir.File("rows.csv"), c.rows);
+    for (const char* block : {"1", "512", "4096"}) {
+      const HostRun run =
+          Render({"--automation", mDir.File("rows.csv"), "--block", block, "--state-out", mDir.File("rows.state")});
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_EQ(ReadWholeFile(mDir.File("rows.state")), ReadWholeFile(mDir.File("reference.state")))
+          << "blocks of " << block;
+    }
+  }
+}
+
 TEST_F(HostRenderTest, ALargeAutomationFileTakesLittleMoreMemoryThanItsSize) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "a sanitizer's own memory hides the host's";

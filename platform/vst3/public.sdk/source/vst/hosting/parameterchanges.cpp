@@ -1,5 +1,7 @@
 #include "public.sdk/source/vst/hosting/parameterchanges.h"
 
+#include <algorithm>
+
 namespace Steinberg {
 namespace Vst {
 
@@ -43,6 +45,11 @@ void ParameterChanges::clearQueue() {
   for (int32 i = 0; i < mUsed; ++i)
     mQueues[i].clear();
   mUsed = 0;
+}
+
+void ParameterChanges::moveToBack(int32 index) {
+  if (index >= 0 && index < mUsed)
+    std::rotate(mQueues.begin() + index, mQueues.begin() + index + 1, mQueues.begin() + mUsed);
 }
 
 tresult PLUGIN_API ParameterChanges::queryInterface(const TUID interfaceId, void** obj) {

@@ -41,6 +41,9 @@ public:
   ParameterChanges(int32 maxParameters, int32 maxPointsPerParameter);
 
   void clearQueue();
+  // Puts the queue at index after all the others, keeping their order: a plug-in takes the queues
+  // in turn, so the one handed last has the last word.
+  void moveToBack(int32 index);
 
   tresult PLUGIN_API queryInterface(const TUID interfaceId, void** obj) override;
   uint32 PLUGIN_API addRef() override { return 1; }
