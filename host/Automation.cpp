@@ -20,12 +20,18 @@ size_t SkipBlanks(const std::string& line, size_t pos) {
   return pos;
 }
 
-// The fields of a row between its commas, trimmed. A field in double quotes may hold commas and
-// blanks of its own, and "" in it stands for one quote.
-Status SplitFields(const std::string& line, std::vector<std::string>& fields) {
+// The fields a row has: seconds, parameter, value.
+constexpr size_t kRowFields = 3;
+
+// The fields of a row between its commas, trimmed, and how many there are. A field in double
+// quotes may hold commas and blanks of its own, and "" in it stands for one quote. Only the first
+// kRowFields are kept: the others are counted, so that a row of millions of commas takes no room.
+Status SplitFields(const std::string& line, std::vector<std::string>& fields, size_t& count) {
   fields.clear();
+  count = 0;
   for (size_t pos = 0;; ++pos) { // past the comma
     pos = SkipBlanks(line, pos);
+    const bool kept = count < kRowFields;
     std::string field;
     if (pos < line.size() && line[pos] == '"') {
       for (++pos;;) {
@@ -33,7 +39,8 @@ Status SplitFields(const std::string& line, std::vector<std::string>& fields) {
           return Status::Error("a quoted field has no closing quote");
         if (line[pos] == '"' && line.compare(pos, 2, "\"\"") != 0)
           break;
-        field += line[pos];
+        if (kept)
+          field += line[pos];
         pos += line[pos] == '"' ? 2 : 1;
       }
       pos = SkipBlanks(line, pos + 1);
@@ -41,17 +48,20 @@ Status SplitFields(const std::string& line, std::vector<std::string>& fields) {
         return Status::Error("a quoted field is followed by more than a comma");
     } else {
       const size_t comma = std::min(line.find(',', pos), line.size());
-      field = Trim(line.substr(pos, comma - pos));
+      if (kept)
+        field = Trim(line.substr(pos, comma - pos));
       pos = comma;
     }
-    fields.push_back(std::move(field));
+    if (kept)
+      fields.push_back(std::move(field));
+    ++count;
     if (pos == line.size())
       return Status::Ok();
   }
 }
 
-bool IsHeader(const std::vector<std::string>& fields) {
-  return fields.size() == 3 && EqualsIgnoringCase(fields[0], "seconds") &&
+bool IsHeader(const std::vector<std::string>& fields, size_t count) {
+  return count == kRowFields && EqualsIgnoringCase(fields[0], "seconds") &&
          EqualsIgnoringCase(fields[1], "parameter") && EqualsIgnoringCase(fields[2], "value");
 }
 
@@ -81,6 +91,7 @@ Status ReadAutomationRows(const std::string& text, const std::string& fileName,
                           const std::function<Status(const AutomationRow&)>& visit) {
   bool firstRow = true;
   std::vector<std::string> fields;
+  size_t count = 0;
   AutomationRow row;
   size_t start = text.rfind(kByteOrderMark, 0) == 0 ? sizeof(kByteOrderMark) - 1 : 0;
   for (int line = 1; start < text.size(); ++line) {
@@ -93,16 +104,16 @@ Status ReadAutomationRows(const std::string& text, const std::string& fileName,
     const auto failure = [&](const std::string& reason) {
       return Status::Error(fileName + ":" + std::to_string(line) + ": " + reason);
     };
-    const Status split = SplitFields(trimmed, fields);
+    const Status split = SplitFields(trimmed, fields, count);
     if (!split.IsOk())
       return failure(split.Message());
-    const bool header = firstRow && IsHeader(fields);
+    const bool header = firstRow && IsHeader(fields, count);
     firstRow = false;
     if (header)
       continue;
-    if (fields.size() != 3)
-      return failure("expected seconds,parameter,value but found " + std::to_string(fields.size()) +
-                     (fields.size() == 1 ? " field" : " fields"));
+    if (count != kRowFields)
+      return failure("expected seconds,parameter,value but found " + std::to_string(count) +
+                     (count == 1 ? " field" : " fields"));
     row.line = line;
     if (!ParseNumber(fields[0], row.seconds) || row.seconds < 0.0)
       return failure("time '" + Excerpt(fields[0]) + "' is not a number of seconds (0 or more)");

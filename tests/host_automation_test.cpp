@@ -111,6 +111,10 @@ TEST(AutomationTest, NamesTheLineOfAMalformedRow) {
       {"1,,-20\n", "auto.csv:1: the parameter name is missing"},
       {"1,Thresh1,\n", "auto.csv:1: the value for 'Thresh1' is missing"},
       {"1,Thresh1,-20,4\n", "auto.csv:1: expected seconds,parameter,value but found 4 fields"},
+      // Fields past the third are counted, quoted ones too, and still checked.
+      {"1,Thresh1,-20,\"4,5\",,6\n", "auto.csv:1: expected seconds,parameter,value but found 6 fields"},
+      {"1,Thresh1,-20,\"4,5\n", "auto.csv:1: a quoted field has no closing quote"},
+      {"seconds,parameter,value,\n", "auto.csv:1: expected seconds,parameter,value but found 4 fields"},
       {"0,a,b\nseconds,parameter,value\n", "auto.csv:2: time 'seconds' is not a number of seconds (0 or more)"},
       {"0,\"Thresh1,-20\n", "auto.csv:1: a quoted field has no closing quote"},
       {"0,\"Thresh1\"x,-20\n", "auto.csv:1: a quoted field is followed by more than a comma"},

@@ -403,6 +403,37 @@ TEST_F(HostRenderTest, ALargeAutomationFileTakesLittleMoreMemoryThanItsSize) {
   EXPECT_LT(run.peakKilobytes, 256 << 10);
 }
 
+TEST_F(HostRenderTest, AnyAutomationFileWithinTheBoundTakesNoMoreMemoryThanTheReadmeStates) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's own memory hides the host's";
+#endif
+  // The most the README states for a 64 MiB file: the densest rows (8 bytes) out of time order.
+  constexpr long kStatedKilobytes = 430 << 10;
+  constexpr size_t kFileBytes = 64 << 20;
+  std::string dense;
+  dense.reserve(kFileBytes);
+  while (dense.size() < kFileBytes)
+    dense += "1,OCL,1\n0,OCL,1\n";
+  const struct {
+    std::string text;
+    std::string error; // after "FILE:1: "; empty when the file is taken
+  } cases[] = {
+      {std::move(dense), ""},
+      {std::string(kFileBytes, ','), "expected seconds,parameter,value but found " + std::to_string(kFileBytes + 1) + " fields"},
+      {"0,Thresh1,\"" + std::string(kFileBytes - 11, 'x'), "a quoted field has no closing quote"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    WriteWholeFile(mDir.File("large.csv"), c.text);
+    const HostRun run = Render({"--automation", mDir.File("large.csv")});
+    if (c.error.empty())
+      EXPECT_EQ(run.exitCode, 0) << run.err;
+    else
+      EXPECT_EQ(run.err, "evenlane-host: " + mDir.File("large.csv") + ":1: " + c.error + "\n");
+    EXPECT_LT(run.peakKilobytes, kStatedKilobytes);
+  }
+}
+
 TEST_F(HostRenderTest, AutomationRowsTimedAfterTheEndAreNotedAndNotApplied) {
   // 2e14 s and more overflowed the conversion to a sample number and acted at sample 0.
   WriteWholeFile(mDir.File("late.csv"), "\xEF\xBB\xBF\"seconds\",\"parameter\",\"value\"\n"
