@@ -68,6 +68,8 @@ public:
   // in the block (points due before the block at offset 0). The queues come in the order of their
   // last points, as the rows of one block would act one after the other.
   void Collect(int64_t blockStart, int32_t numSamples, Steinberg::Vst::ParameterChanges& changes);
+  // From the first point again, for a play that starts over: the points stay where they are.
+  void Rewind() { mNext = 0; }
   bool Done() const { return mNext == mPoints.size(); }
   // The points not yet handed over.
   int Remaining() const { return static_cast<int>(mPoints.size() - mNext); }

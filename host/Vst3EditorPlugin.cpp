@@ -26,11 +26,12 @@ public:
     EVENLANE_RETURN_IF_ERROR(
         PluginModule::Load(options.module.empty() ? DefaultModulePath() : options.module, mModule));
     EVENLANE_RETURN_IF_ERROR(PluginInstance::Create(*mModule, mInstance));
+    std::vector<AutomationPoint> points;
     EVENLANE_RETURN_IF_ERROR(SetUpInstance(*mInstance,
                                            InstanceSetup{options.stateIn, state, options.preset, options.settings,
                                                          automation, sampleRate},
-                                           mPoints));
-    Rewind();
+                                           points));
+    mCursor = std::make_unique<AutomationCursor>(std::move(points));
     mView = mInstance->Controller()->createView(Vst::ViewType::kEditor);
     if (!mView)
       return Status::Error("the plug-in offers no editor view");
@@ -55,7 +56,8 @@ public:
     return mInstance->Process(in, sidechain, out, frames, mChanges.get());
   }
 
-  void Rewind() override { mCursor = std::make_unique<AutomationCursor>(mPoints); }
+  // On the audio thread, at each round of a loop: nothing is allocated or copied.
+  void Rewind() override { mCursor->Rewind(); }
 
   Status Flush() override {
     mChanges->clearQueue();
@@ -104,7 +106,6 @@ public:
 private:
   std::unique_ptr<PluginModule> mModule;
   std::unique_ptr<PluginInstance> mInstance;
-  std::vector<AutomationPoint> mPoints;
   std::unique_ptr<AutomationCursor> mCursor;
   std::unique_ptr<Vst::ParameterChanges> mChanges;
   IPlugView* mView = nullptr;

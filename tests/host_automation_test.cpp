@@ -221,6 +221,14 @@ TEST(AutomationTest, CursorHandsEachPointToTheBlockThatHoldsItsSample) {
   cursor.Collect(5000, 1, changes);
   EXPECT_EQ(points(0), (std::vector<std::pair<int, double>>{{0, 1.0}}));
   EXPECT_TRUE(cursor.Done());
+
+  // A play that starts over hands the points over again from the first.
+  cursor.Rewind();
+  EXPECT_EQ(cursor.Remaining(), 6);
+  changes.clearQueue();
+  cursor.Collect(0, 512, changes);
+  ASSERT_EQ(changes.getParameterCount(), 1);
+  EXPECT_EQ(points(0), (std::vector<std::pair<int, double>>{{0, 0.1}, {511, 0.2}}));
 }
 
 TEST(AutomationTest, EachBlockHandsItsQueuesInTheOrderOfTheirLastRows) {

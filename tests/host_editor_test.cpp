@@ -330,3 +330,35 @@ TEST_F(HostEditorWindow, AShortInputPlaysOverAndOverWithoutSpinning) {
   const double shortInput = cpuSeconds("short.wav");
   EXPECT_LT(shortInput, longInput + 1.0) << "the loop over a short input spins";
 }
+
+TEST_F(HostEditorWindow, APlayThatLoopsHoldsItsAutomationOnce) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's own memory hides the host's";
+#endif
+  // 32 MiB of rows, 4 million points (96 MiB), played over a tenth of a second again and again.
+  constexpr size_t kFileBytes = 32 << 20;
+  constexpr size_t kRowBytes = 8;
+  std::string rows;
+  rows.reserve(kFileBytes);
+  while (rows.size() < kFileBytes)
+    rows += "0,OCL,1\n";
+  WriteWholeFile(mDir.File("dense.csv"), rows);
+  rows = std::string();
+  WriteWav(mDir.File("short.wav"), Channels(2, std::vector<float>(kRate / 10, 0.5f)), kRate);
+  auto peakKilobytes = [&](const std::vector<std::string>& automation) {
+    std::vector<std::string> args = {"editor", "--play", mDir.File("short.wav")};
+    args.insert(args.end(), automation.begin(), automation.end());
+    const pid_t pid = Start(args);
+    EXPECT_NE(EditorWindow(), 0u);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    kill(pid, SIGTERM);
+    const HostRun run = FinishHost(mDir, pid, kDeadline);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run.peakKilobytes;
+  };
+  const long without = peakKilobytes({});
+  const long with = peakKilobytes({"--automation", mDir.File("dense.csv")});
+  // Its text and its points once, as they are resolved, and a margin for the rest.
+  constexpr long kAutomationKilobytes = (kFileBytes + kFileBytes / kRowBytes * 24) >> 10;
+  EXPECT_LT(with - without, kAutomationKilobytes + (32 << 10));
+}
