@@ -1,6 +1,7 @@
 # The bundles' binary folder follows the processor the build is for: the project configured for
 # another processor (in CMake's cross-compiling mode, nothing built) writes the deliverables to
 # that folder and gives the host that folder for its module paths, as CMake's file API reports.
+# Configured with no processor named, it stops with a message instead of naming the folder "-linux".
 # Included with the other groups, this file adds the test; the test runs it with cmake -P.
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   add_test(NAME bundle_folder_follows_the_processor
@@ -46,6 +47,17 @@ foreach(processor aarch64 arm64)
     list(APPEND failures "for ${processor}, the host does not resolve bundles to ${folder}")
   endif()
 endforeach()
+
+set(build ${WORK_DIR}/unnamed)
+file(REMOVE_RECURSE ${build})
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${GENERATOR} -DCMAKE_SYSTEM_NAME=Linux
+                        -DCMAKE_SYSTEM_PROCESSOR= -DEVENLANE_FONT_DIR=${FONT_DIR}
+                RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE error)
+if(result EQUAL 0)
+  list(APPEND failures "configuring with an empty CMAKE_SYSTEM_PROCESSOR went through")
+elseif(NOT error MATCHES "CMAKE_SYSTEM_PROCESSOR is empty")
+  list(APPEND failures "configuring with an empty CMAKE_SYSTEM_PROCESSOR failed, but not for that: ${error}")
+endif()
 
 if(failures)
   list(JOIN failures "\n" text)
