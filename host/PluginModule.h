@@ -33,8 +33,5 @@ private:
 
 // The module built beside this program: Evenlane.vst3/Contents/<arch>-linux/Evenlane.so.
 std::string DefaultModulePath();
-// A bundle directory NAME.vst3 names its Contents/<arch>-linux/NAME.so; a bare name NAME is
-// ./NAME; any other path stays.
-std::string ResolveModulePath(const std::string& path);
 
 } // namespace evenlane::host
