@@ -19,8 +19,10 @@ int RunEditorCommand(const std::vector<std::string>& args) {
   const Status done = RunEditor(options, result);
   if (!done.IsOk())
     return Fail(done.Message());
+  // A dump on standard output is read as JSON: the lines saying what was written go aside then.
+  std::FILE* report = options.dumpControls && options.dumpPath.empty() ? stderr : stdout;
   for (const std::string& line : result.lines)
-    std::printf("%s\n", EscapeControls(line).c_str());
+    std::fprintf(report, "%s\n", EscapeControls(line).c_str());
   return kExitOk;
 }
 
@@ -34,7 +36,7 @@ const bool kRegistered = RegisterCommand(Command{
     "    display until the window is closed; with --play the input (WAV, AIFF or FLAC) is processed\n"
     "    meanwhile on an audio thread in real time, over and over (there is no sound device here),\n"
     "    so that the meters move. --snapshot writes a PNG of the editor and --dump-controls its\n"
-    "    controls as JSON (on standard output without a file name); both need no display. With\n"
+    "    controls as JSON (alone on standard output without a file name); both need no display. With\n"
     "    --play they first process the input from its start through the block that holds second\n"
     "    --at (default: the end), in blocks of --block frames (default 512) with the automation as\n"
     "    render applies it, then run one tick of the idle timer. --scale gives the screen's pixels\n"

@@ -117,6 +117,17 @@ TEST(HostEditor, SettingsReachTheEditorWithoutAPlay) {
   EXPECT_EQ(TagValue(run.out, 2), 0.0);
 }
 
+TEST(HostEditor, ADumpOnStandardOutputIsAllThatGoesThere) {
+  TempDir dir;
+  const HostRun toFile = RunHost(dir, {"editor", "--dump-controls", dir.File("c.json")}, RunOptions{"", 0, true});
+  ASSERT_EQ(toFile.exitCode, 0) << toFile.err;
+  EXPECT_EQ(toFile.out, "wrote " + dir.File("c.json") + ": 41 controls\n");
+  const HostRun run = RunHost(dir, {"editor", "--snapshot", dir.File("s.png"), "--dump-controls"}, RunOptions{"", 0, true});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, ReadWholeFile(dir.File("c.json")));
+  EXPECT_EQ(run.err.rfind("wrote " + dir.File("s.png") + ": the editor, 972 x 223 points", 0), 0u) << run.err;
+}
+
 TEST(HostEditor, ErrorsAreOneLineAndLeaveNoFile) {
   TempDir dir;
   WriteWholeFile(dir.File("old.png"), "previous");
