@@ -45,9 +45,6 @@ struct FloatLines {
 class AaxEditorPlugin final : public EditorPlugin {
 public:
   Status Load(const EditorOptions& options, double sampleRate, int mainChannels) {
-    if (!options.preset.empty() || !options.settings.empty() || !options.stateIn.empty() || !options.automation.empty())
-      return Status::Error("with --aax the host sets no parameters: --preset, --set, --state-in and --automation "
-                           "go with the VST3 module");
     EVENLANE_RETURN_IF_ERROR(aaxhost::AaxModule::Load(
         options.module.empty() ? aaxhost::DefaultAaxModulePath() : options.module, &mHost, mModule));
     std::string error;

@@ -188,6 +188,11 @@ Status ParseEditorOptions(const std::vector<std::string>& args, EditorOptions& o
   const bool playOnly = !options.sidechain.empty() || !options.automation.empty() || blockGiven || options.at >= 0.0;
   if (options.play.empty() && playOnly)
     return Status::Error("--sidechain, --automation, --block and --at go with --play IN");
+  const bool setsParameters =
+      !options.preset.empty() || !options.settings.empty() || !options.stateIn.empty() || !options.automation.empty();
+  if (options.aax && setsParameters)
+    return Status::Error("with --aax the host sets no parameters: --preset, --set, --state-in and --automation "
+                         "go with the VST3 module");
   return Status::Ok();
 }
 

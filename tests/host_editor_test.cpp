@@ -144,7 +144,12 @@ TEST(HostEditor, ErrorsAreOneLineAndLeaveNoFile) {
       {{"editor", "--snapshot", dir.File("old.png"), "--set", "Nope=1"}, 1, "unknown parameter 'Nope'"},
       {{"editor", "--snapshot", dir.File("old.png"), "--preset", "Nope"}, 1, "unknown preset 'Nope'"},
       {{"editor", "--snapshot", dir.File("old.png"), "--at", "1"}, 2, "go with --play"},
-      {{"editor", "--aax", "--snapshot", dir.File("old.png"), "--preset", "UpComp"}, 1, "with --aax"},
+      {{"editor", "--aax", "--snapshot", dir.File("old.png"), "--preset", "UpComp"}, 2, "with --aax"},
+      {{"editor", "--snapshot", dir.File("old.png"), "--set", "Thresh1=-20", "--aax"}, 2, "with --aax"},
+      {{"editor", "--aax", "--snapshot", dir.File("old.png"), "--state-in", dir.File("text.wav")}, 2, "with --aax"},
+      {{"editor", "--aax", "--play", dir.File("text.wav"), "--automation", dir.File("auto.csv"), "--snapshot",
+        dir.File("old.png")},
+       2, "with --aax"},
       {{"editor", "--snapshot", dir.File("no/such/folder/e.png")}, 1, "e.png"},
   };
   // Scales the editor cannot be drawn at, and texts that are no number.
