@@ -49,9 +49,12 @@ std::string FormatDbfs(double level) {
 
 std::string FormatSummary(const RenderSummary& summary) {
   char speed[48];
-  if (summary.processingSeconds > 0.0)
-    std::snprintf(speed, sizeof(speed), "%.0fx real time", summary.seconds / summary.processingSeconds);
-  else
+  if (summary.processingSeconds > 0.0) {
+    // In whole numbers, save below 1, where rounding would call a render slower than real time
+    // (a few frames through the whole latency, say) 0x: two significant figures there.
+    const double factor = summary.seconds / summary.processingSeconds;
+    std::snprintf(speed, sizeof(speed), factor < 1.0 ? "%.2gx real time" : "%.0fx real time", factor);
+  } else
     std::snprintf(speed, sizeof(speed), "no measurable processing time");
   char timing[160];
   std::snprintf(timing, sizeof(timing), "%.3f s of audio, processed in %.3f s (%s)", summary.seconds,

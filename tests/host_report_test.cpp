@@ -70,6 +70,28 @@ TEST(ReportTest, SummaryNamesDurationSpeedAndLevels) {
                               "input peak 0.0 dBFS, RMS -20.0 dBFS; output peak -6.0 dBFS, RMS -inf dBFS");
 }
 
+TEST(ReportTest, TheSpeedIsNeverRoundedToNothing) {
+  const struct {
+    double seconds;
+    double processingSeconds;
+    const char* speed;
+  } cases[] = {
+      {12.5, 0.05, "(250x real time)"},
+      {1.0, 0.8, "(1x real time)"},
+      {1.0, 2.0, "(0.5x real time)"},
+      {1.0 / 48000, 0.0012, "(0.017x real time)"}, // one frame at 48 kHz in blocks of one, through the latency
+      {1.0, 0.0, "(no measurable processing time)"},
+  };
+  for (const auto& c : cases) {
+    RenderSummary s;
+    s.output = "out.wav";
+    s.seconds = c.seconds;
+    s.processingSeconds = c.processingSeconds;
+    const std::string summary = FormatSummary(s);
+    EXPECT_NE(summary.find(c.speed), std::string::npos) << summary;
+  }
+}
+
 TEST(ReportTest, SummarySaysNonFiniteInsteadOfALevelThatLooksLikeSilence) {
   RenderSummary s;
   s.output = std::string(400, 'o') + ".wav"; // a long name is not cut
