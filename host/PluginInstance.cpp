@@ -181,6 +181,13 @@ bool PluginInstance::Arrange(int mainChannels, int sidechainChannels) {
 }
 
 std::string PluginInstance::AcceptedSidechains() {
+  // The plug-in is asked by arranging its buses: they are put back as they were afterwards.
+  const int32 numInputs = std::min<int32>(mInputBusCount, 2);
+  SpeakerArrangement inputs[2] = {SpeakerArr::kEmpty, SpeakerArr::kEmpty};
+  SpeakerArrangement outputs[1] = {SpeakerArr::kEmpty};
+  for (int32 i = 0; i < numInputs; ++i)
+    mProcessor->getBusArrangement(kInput, i, inputs[i]);
+  mProcessor->getBusArrangement(kOutput, 0, outputs[0]);
   std::string text;
   for (int mainChannels : {1, 2}) {
     std::string kinds;
@@ -190,6 +197,7 @@ std::string PluginInstance::AcceptedSidechains() {
     if (!kinds.empty())
       text += (text.empty() ? "a " : ", a ") + kinds + " side-chain with " + ChannelsName(mainChannels) + " in and out";
   }
+  mProcessor->setBusArrangements(inputs, numInputs, outputs, 1);
   return text.empty() ? "it takes no side-chain" : "it takes " + text;
 }
 

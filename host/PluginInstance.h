@@ -96,7 +96,7 @@ private:
   // Asks the plug-in for these channels in and out, with a side-chain of sidechainChannels (0: none).
   bool Arrange(int mainChannels, int sidechainChannels);
   // The side-chains the plug-in takes with mono and with stereo in and out, in words, as it
-  // answers when asked: for a refusal to say what would be accepted.
+  // answers when asked, its buses left as they were: for a refusal to say what would be accepted.
   std::string AcceptedSidechains();
 
   Steinberg::IPtr<Steinberg::Vst::IComponent> mComponent;

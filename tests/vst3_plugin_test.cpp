@@ -258,6 +258,34 @@ TEST_F(VST3PluginTest, AcceptsTheFiveChannelConfigurationsAndAdaptsToTheRequeste
   }
 }
 
+TEST_F(VST3PluginTest, SayingWhatSideChainsItTakesLeavesTheBusesAsTheRefusalLeftThem) {
+  // A twin is refused the same layout directly: its buses are the plug-in's answer, which the
+  // host's asking afterwards, arrangement by arrangement, must not change.
+  std::unique_ptr<PluginInstance> twin = NewInstance();
+  ASSERT_NE(twin, nullptr);
+  const auto buses = [](PluginInstance& plugin) {
+    std::vector<SpeakerArrangement> arrangements(3, 0);
+    EXPECT_EQ(plugin.Processor()->getBusArrangement(Vst::kInput, 0, arrangements[0]), kResultOk);
+    EXPECT_EQ(plugin.Processor()->getBusArrangement(Vst::kInput, 1, arrangements[1]), kResultOk);
+    EXPECT_EQ(plugin.Processor()->getBusArrangement(Vst::kOutput, 0, arrangements[2]), kResultOk);
+    return arrangements;
+  };
+  for (const auto& [main, sidechain] : {std::pair{2, 0}, {1, 1}, {2, 1}, {2, 2}}) {
+    SCOPED_TRACE("from " + std::to_string(main) + " channels with a side-chain of " + std::to_string(sidechain));
+    ASSERT_TRUE(mPlugin->Activate(main, sidechain, 48000, 512).IsOk());
+    ASSERT_TRUE(twin->Activate(main, sidechain, 48000, 512).IsOk());
+    twin->Deactivate();
+    SpeakerArrangement in[2] = {SpeakerArr::kMono, SpeakerArr::kStereo};
+    SpeakerArrangement out = SpeakerArr::kMono;
+    ASSERT_NE(twin->Processor()->setBusArrangements(in, 2, &out, 1), kResultOk);
+    const Status refused = mPlugin->Activate(1, 2, 48000, 512);
+    EXPECT_NE(refused.Message().find("(it takes a mono side-chain with mono in and out, a mono or stereo"),
+              std::string::npos)
+        << refused.Message();
+    EXPECT_EQ(buses(*mPlugin), buses(*twin));
+  }
+}
+
 TEST_F(VST3PluginTest, LatencyFollowsTheSampleRateTierAndTheHostIsTold) {
   const struct {
     double rate;
