@@ -215,7 +215,12 @@ protected:
     mDisplay = XOpenDisplay(nullptr);
     if (!mDisplay)
       GTEST_SKIP() << "no X display: this test needs one (make test runs the tests under Xvfb)";
+    mPreviousErrorHandler = XSetErrorHandler(IgnoreXError);
   }
+  // A window on the display that goes away between two of the test's requests (a host's, or another
+  // program's) is an answer, not a reason to exit as Xlib's own handler does.
+  static int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
   void TearDown() override {
     // A host the test did not see to its end is stopped.
     for (pid_t pid : mStarted) {
@@ -224,8 +229,10 @@ protected:
         waitpid(pid, nullptr, 0);
       }
     }
-    if (mDisplay)
+    if (mDisplay) {
       XCloseDisplay(mDisplay);
+      XSetErrorHandler(mPreviousErrorHandler);
+    }
   }
 
   pid_t Start(const std::vector<std::string>& args) {
@@ -249,18 +256,23 @@ protected:
     return list;
   }
 
+  // The window's title; empty when it has none, or is gone.
+  std::string Title(Window window) const {
+    char* name = nullptr;
+    const std::string title = XFetchName(mDisplay, window, &name) && name ? name : "";
+    if (name)
+      XFree(name);
+    return title;
+  }
+
   // The host's window, titled as the plug-in, once the editor has opened in it; 0 if it does not.
   Window EditorWindow() const {
     Window found = 0;
     waittest::RepeatUntil(
         [&] {
-          for (Window window : Children(DefaultRootWindow(mDisplay))) {
-            char* name = nullptr;
-            if (XFetchName(mDisplay, window, &name) && name && std::string(name) == "Evenlane")
+          for (Window window : Children(DefaultRootWindow(mDisplay)))
+            if (Title(window) == "Evenlane")
               found = window;
-            if (name)
-              XFree(name);
-          }
           return found && !Children(found).empty();
         },
         [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }, kDeadline);
@@ -280,9 +292,21 @@ protected:
   }
 
   Display* mDisplay = nullptr;
+  XErrorHandler mPreviousErrorHandler = nullptr;
   TempDir mDir;
   std::vector<pid_t> mStarted;
 };
+
+TEST_F(HostEditorWindow, AWindowGoneBetweenTwoLooksIsPassedOver) {
+  const Window window = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 10, 10, 0, 0, 0);
+  XStoreName(mDisplay, window, "Evenlane");
+  XSync(mDisplay, False);
+  ASSERT_EQ(Title(window), "Evenlane");
+  XDestroyWindow(mDisplay, window);
+  XSync(mDisplay, False);
+  EXPECT_EQ(Title(window), "");
+  EXPECT_TRUE(Children(window).empty());
+}
 
 TEST_F(HostEditorWindow, ShowsTheEditorUntilTheProgramIsStopped) {
   WriteSilenceThenTone(mDir.File("in.wav"));
