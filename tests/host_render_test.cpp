@@ -678,8 +678,13 @@ TEST_F(HostRenderTest, DestinationsAreCheckedBeforeAnyWorkAndOnlyRegularFilesRep
 
 TEST_F(HostRenderTest, ADestinationTheUserMayNotWriteIsRefusedUpFrontByRenderAndTheEditorAlike) {
   // As cp does: a write-protected file is refused to its owner, though root may write it (the
-  // host then runs as nobody).
+  // host then runs as nobody: a copy of it, in a folder that user may enter).
   ASSERT_EQ(chmod(mDir.File("").c_str(), 0777), 0);
+  const TempDir programs;
+  RunOptions asUser;
+  asUser.noDisplay = true;
+  asUser.unprivileged = true;
+  asUser.program = CopyHostOpenToAll(programs);
   for (const char* name : {"ro.wav", "ro.state", "ro.png", "ro.json"}) {
     WriteWholeFile(mDir.File(name), "previous");
     ASSERT_EQ(chmod(mDir.File(name).c_str(), 0444), 0);
@@ -701,7 +706,7 @@ TEST_F(HostRenderTest, ADestinationTheUserMayNotWriteIsRefusedUpFrontByRenderAnd
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--module", mDir.File("nowhere.so")}); // the destinations are checked first
     const std::vector<std::string> namesBefore = mDir.Names();
-    const HostRun run = RunHost(mDir, args, RunOptions{"", 0, true, true});
+    const HostRun run = RunHost(mDir, args, asUser);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "evenlane-host: " + c.message + "\n");
     EXPECT_EQ(mDir.Names(), namesBefore);
@@ -710,8 +715,8 @@ TEST_F(HostRenderTest, ADestinationTheUserMayNotWriteIsRefusedUpFrontByRenderAnd
   }
   // A new file is the user's to write, whatever permissions it is to get: here, read-only.
   const mode_t mask = umask(0277);
-  const HostRun rendered = RunHost(mDir, {"render", In(), mDir.File("new.wav")}, RunOptions{"", 0, true, true});
-  const HostRun drawn = RunHost(mDir, {"editor", "--snapshot", mDir.File("new.png")}, RunOptions{"", 0, true, true});
+  const HostRun rendered = RunHost(mDir, {"render", In(), mDir.File("new.wav")}, asUser);
+  const HostRun drawn = RunHost(mDir, {"editor", "--snapshot", mDir.File("new.png")}, asUser);
   umask(mask);
   EXPECT_EQ(rendered.exitCode, 0) << rendered.err;
   EXPECT_EQ(drawn.exitCode, 0) << drawn.err;

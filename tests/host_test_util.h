@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -107,16 +108,18 @@ struct RunOptions {
   rlim_t fileSizeLimit = 0;     // when not 0, writes past this many bytes fail as on a full disk
   bool noDisplay = false;       // run without an X display
   bool unprivileged = false;    // run as a user without root's powers (as nobody when the tests run as root);
-                                // the test's directory must then be open to all
+                                // the test's directory must then be open to all, and so must the program
+                                // (see CopyHostOpenToAll)
   int ignoredSignal = 0;        // when not 0, a signal the host is started to ignore, as nohup does SIGHUP
   std::string stdoutPath = {};  // where standard output goes, when not to HostRun::out
+  std::string program = {};     // the host program run, when not the built one
 };
 
 // The host started in the background, its standard output and error going to files in dir.
 inline pid_t StartHost(const TempDir& dir, std::vector<std::string> args, const RunOptions& options = {}) {
   const std::string outPath = dir.File(".stdout");
   const std::string errPath = dir.File(".stderr");
-  args.insert(args.begin(), EVENLANE_HOST);
+  args.insert(args.begin(), options.program.empty() ? EVENLANE_HOST : options.program);
   const pid_t pid = fork();
   if (pid == 0) {
     const std::string& stdoutPath = options.stdoutPath.empty() ? outPath : options.stdoutPath;
@@ -179,6 +182,21 @@ inline HostRun FinishHost(const TempDir& dir, pid_t pid,
 inline HostRun RunHost(const TempDir& dir, std::vector<std::string> args, const RunOptions& options = {}) {
   return FinishHost(dir, StartHost(dir, std::move(args), options));
 }
+
+#ifdef EVENLANE_VST3_MODULE
+// A copy of the host program in dir, with the VST3 bundle beside it where it looks by default, dir
+// opened to all: an unprivileged user may not enter every folder the build lies in (a clone in
+// root's home). The copy's path.
+inline std::string CopyHostOpenToAll(const TempDir& dir) {
+  const std::string module = EVENLANE_VST3_MODULE;
+  const std::string bundle = module.substr(0, module.rfind("/Contents/"));
+  std::filesystem::copy(bundle, dir.File(bundle.substr(bundle.rfind('/') + 1)),
+                        std::filesystem::copy_options::recursive);
+  std::filesystem::copy(EVENLANE_HOST, dir.File("evenlane-host"));
+  EXPECT_EQ(chmod(dir.File("").c_str(), 0755), 0);
+  return dir.File("evenlane-host");
+}
+#endif
 
 #endif
 
