@@ -213,13 +213,40 @@ TEST_F(ViewTest, EveryInterfaceItHandsOutIsCountedWithTheView)
   }
 }
 
-// One editor at a time: a second view waits until the host has released the first.
-TEST_F(ViewTest, OneViewAtATime)
+// A host may make the next view before it releases the last (to reopen or rescale the editor):
+// it gets it, and the editor shows in one view at a time.
+TEST_F(ViewTest, SeveralViewsShowTheEditorOneAtATime)
 {
-  ASSERT_EQ(mPlug.createView(Vst::ViewType::kEditor), nullptr);
+  Display* display = XOpenDisplay(nullptr);
+  if (!display)
+    GTEST_SKIP() << "no X display: this test needs one (make test runs the tests under Xvfb)";
+  const Window parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 972, 223, 0, 0, 0);
+  XSync(display, False);
+  void* window = reinterpret_cast<void*>(static_cast<uintptr_t>(parent));
+  RecordingFrame frames[2];
+
+  IPlugView* next = mPlug.createView(Vst::ViewType::kEditor);
+  ASSERT_NE(next, nullptr);
+  mView->setFrame(&frames[0]);
+  next->setFrame(&frames[1]);
+  ASSERT_EQ(mView->attached(window, kPlatformTypeX11EmbedWindowID), kResultOk);
+  EXPECT_EQ(next->attached(window, kPlatformTypeX11EmbedWindowID), kResultFalse) << "the editor is shown already";
+  EXPECT_EQ(frames[1].timer, nullptr);
+  ASSERT_EQ(mView->removed(), kResultOk);
+  ASSERT_EQ(next->attached(window, kPlatformTypeX11EmbedWindowID), kResultOk) << "once the first no longer shows it";
+  EXPECT_NE(mPlug.GetUI(), nullptr);
+  // The editor's resize goes to the view that shows it.
+  ASSERT_TRUE(mPlug.EditorResizeFromUI(500, 100, true));
+  EXPECT_TRUE(frames[0].resized.empty());
+  EXPECT_EQ(frames[1].resized.size(), 1u);
+  mView->setFrame(nullptr);
   mView->release();
-  mView = mPlug.createView(Vst::ViewType::kEditor);
-  EXPECT_NE(mView, nullptr);
+  mView = next;
+  EXPECT_NE(mPlug.GetUI(), nullptr) << "releasing the other view leaves the editor shown";
+  EXPECT_EQ(mView->removed(), kResultOk);
+  mView->setFrame(nullptr);
+  XDestroyWindow(display, parent);
+  XCloseDisplay(display);
 }
 
 TEST_F(ViewTest, AttachedInAHostWindowRunsThroughTheHostsRunLoop)
@@ -274,20 +301,25 @@ TEST(ViewLifetime, NoViewNorItsProbeCallsIntoAGonePlugIn)
 {
   ResourceHome home;
   auto* pPlug = new EvenlaneProbe();
-  IPlugView* first = pPlug->createView(Vst::ViewType::kEditor);
-  ASSERT_NE(first, nullptr);
-  IPlugView* second = pPlug->createView(Vst::ViewType::kEditor);
-  EXPECT_EQ(second, nullptr);
-  igraphics::IGraphicsProbe* probe = ProbeOf(first);
-  ASSERT_NE(probe, nullptr);
+  IPlugView* views[2] = {pPlug->createView(Vst::ViewType::kEditor), pPlug->createView(Vst::ViewType::kEditor)};
+  igraphics::IGraphicsProbe* probes[2] = {};
+  for (int i = 0; i < 2; ++i)
+  {
+    ASSERT_NE(views[i], nullptr);
+    probes[i] = ProbeOf(views[i]);
+    ASSERT_NE(probes[i], nullptr);
+  }
+  EXPECT_TRUE(probes[1]->OpenHeadless());
   delete pPlug;
 
-  ViewRect size;
-  EXPECT_EQ(first->getSize(&size), kResultFalse);
-  EXPECT_FALSE(probe->OpenHeadless());
-  EXPECT_EQ(probe->NControls(), 0);
-  probe->Idle();
-  if (second)
-    second->release();
-  EXPECT_EQ(first->release(), 0u);
+  for (int i = 0; i < 2; ++i)
+  {
+    SCOPED_TRACE(i);
+    ViewRect size;
+    EXPECT_EQ(views[i]->getSize(&size), kResultFalse);
+    EXPECT_FALSE(probes[i]->OpenHeadless());
+    EXPECT_EQ(probes[i]->NControls(), 0);
+    probes[i]->Idle();
+    EXPECT_EQ(views[i]->release(), 0u);
+  }
 }

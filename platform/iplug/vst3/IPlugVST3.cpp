@@ -1,5 +1,6 @@
 #include "IPlugVST3.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "IPlugVST3View.h"
@@ -268,29 +269,47 @@ void IPlugVST3::SetLatency(int samples)
 IPlugVST3::~IPlugVST3()
 {
   mMessageThread.reset();
-  if (mView)
-    mView->PlugGone();
+  // A view going meanwhile would change the list.
+  const std::vector<IPlugVST3View*> views = mViews;
+  for (IPlugVST3View* pView : views)
+    pView->PlugGone();
 }
 
 IPlugView* PLUGIN_API IPlugVST3::createView(FIDString name)
 {
-  // One editor at a time: a second view while the host holds the first would share its editor
-  // and be forgotten by the plug-in, so it would never hear that the plug-in is gone.
-  if (!name || std::strcmp(name, ViewType::kEditor) != 0 || !HasUI() || mView)
+  if (!name || std::strcmp(name, ViewType::kEditor) != 0 || !HasUI())
     return nullptr;
-  mView = new IPlugVST3View(*this);
-  return mView;
+  mViews.push_back(new IPlugVST3View(*this));
+  return mViews.back();
 }
 
 bool IPlugVST3::EditorResizeFromUI(int viewWidth, int viewHeight, bool)
 {
-  return mView && mView->ResizeFromEditor(viewWidth, viewHeight);
+  // The view that shows the editor; with none (an editor opened without a host window, through a
+  // view's probe), the host's newest view.
+  IPlugVST3View* pView = mAttachedView ? mAttachedView : mViews.empty() ? nullptr : mViews.back();
+  return pView && pView->ResizeFromEditor(viewWidth, viewHeight);
+}
+
+bool IPlugVST3::ViewAttached(IPlugVST3View* pView)
+{
+  // The plug-in has one editor: a second view would take it from the first behind its back.
+  if (mAttachedView && mAttachedView != pView)
+    return false;
+  mAttachedView = pView;
+  return true;
+}
+
+void IPlugVST3::ViewRemoved(IPlugVST3View* pView)
+{
+  if (mAttachedView == pView)
+    mAttachedView = nullptr;
 }
 
 void IPlugVST3::ViewDestroyed(IPlugVST3View* pView)
 {
-  if (mView == pView)
-    mView = nullptr;
+  ViewRemoved(pView);
+  mViews.erase(std::remove(mViews.begin(), mViews.end(), pView), mViews.end());
 }
 
 } // namespace iplug

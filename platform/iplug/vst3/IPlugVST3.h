@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "IPlugAPIBase.h"
 #include "public.sdk/source/vst/vstsinglecomponenteffect.h"
@@ -74,7 +75,8 @@ public:
   Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID id,
                                                    Steinberg::Vst::ParamValue value) override;
   Steinberg::tresult PLUGIN_API setComponentHandler(Steinberg::Vst::IComponentHandler* handler) override;
-  // A new view of the editor ("editor"), which the host owns; none while the host holds one.
+  // A new view of the editor ("editor"), which the host owns. A host may hold several (it may
+  // make the next before it releases the last); one at a time shows the editor.
   Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
 
   // IUnitInfo
@@ -96,8 +98,12 @@ public:
   void InformHostOfParamValuesChanged() override;
   // The host is asked to read the new latency.
   void SetLatency(int samples) override;
-  // The editor asks for a new size: the view the host holds passes it on.
+  // The editor asks for a new size: the view that shows it passes it on.
   bool EditorResizeFromUI(int viewWidth, int viewHeight, bool needsPlatformResize) override;
+  // A view asks to show the editor: false while another shows it.
+  bool ViewAttached(IPlugVST3View* pView);
+  // A view no longer shows the editor.
+  void ViewRemoved(IPlugVST3View* pView);
   // A view is going; the plug-in forgets it.
   void ViewDestroyed(IPlugVST3View* pView);
 
@@ -106,7 +112,8 @@ private:
   std::atomic<Steinberg::Vst::IComponentHandler*> mComponentHandler{nullptr};
   // Between initialize and terminate: tells the host of values a recall or a restore set.
   std::unique_ptr<IPlugVST3MessageThread> mMessageThread;
-  IPlugVST3View* mView = nullptr; // the view the host holds, if any
+  std::vector<IPlugVST3View*> mViews;      // the views the host holds, told when the plug-in goes
+  IPlugVST3View* mAttachedView = nullptr; // the one that shows the editor, if any
   std::atomic<bool> mActive{false}; // set by the host's set-up thread, read by its user-interface thread
 };
 

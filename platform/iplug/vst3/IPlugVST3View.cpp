@@ -68,10 +68,13 @@ tresult PLUGIN_API IPlugVST3View::attached(void* parent, FIDString type)
     return kResultFalse;
   if (!parent)
     return kInvalidArgument;
-  if (mOpen || !mPlug)
+  if (mOpen || !mPlug || !mPlug->ViewAttached(this))
     return kResultFalse;
   if (!mPlug->OpenWindow(parent))
+  {
+    mPlug->ViewRemoved(this);
     return kResultFalse;
+  }
   mOpen = true;
   StartRunLoop();
   return kResultOk;
@@ -83,7 +86,10 @@ tresult PLUGIN_API IPlugVST3View::removed()
     return kResultOk;
   StopRunLoop();
   if (mPlug)
+  {
     mPlug->CloseWindow();
+    mPlug->ViewRemoved(this);
+  }
   mOpen = false;
   return kResultOk;
 }
