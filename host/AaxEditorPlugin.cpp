@@ -6,6 +6,7 @@
 #include "AaxInstance.h"
 #include "AaxModule.h"
 #include "EditorPlugin.h"
+#include "IPlugAAXProbeSource.h"
 #include "RecordingHost.h"
 
 #include <chrono>
@@ -66,6 +67,7 @@ public:
 
   ~AaxEditorPlugin() override {
     DetachEditor();
+    mProbeSource.reset();
     mInstance.reset();
   }
 
@@ -97,11 +99,12 @@ public:
   void Rewind() override {}
   Status Flush() override { return Status::Ok(); }
 
+  // The probe lives while the host holds its source, which it asks the GUI object for once.
   iplug::igraphics::IGraphicsProbe* Probe() override {
-    void* probe = nullptr;
-    return mInstance->GUI()->QueryInterface(iplug::igraphics::kIGraphicsProbeACFID, &probe) == ACF_OK
-               ? static_cast<iplug::igraphics::IGraphicsProbe*>(probe)
-               : nullptr;
+    void* source = nullptr;
+    if (!mProbeSource && mInstance->GUI()->QueryInterface(iplug::igraphics::kIGraphicsProbeACFID, &source) == ACF_OK)
+      mProbeSource.reset(static_cast<iplug::IPlugAAXProbeSource*>(source));
+    return mProbeSource ? mProbeSource->GetProbe() : nullptr;
   }
 
   Status EditorSize(float screenScale, int& width, int& height) override {
@@ -140,6 +143,7 @@ private:
   std::unique_ptr<aaxhost::AaxModule> mModule;
   std::unique_ptr<aaxhost::AaxInstance> mInstance;
   std::unique_ptr<X11ViewContainer> mContainer;
+  ACFPtr<iplug::IPlugAAXProbeSource> mProbeSource;
   FloatLines mIn;
   FloatLines mOut;
   FloatLines mSidechain;

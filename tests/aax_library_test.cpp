@@ -35,6 +35,8 @@ public:
     *outInterface = nullptr;
     return ACF_E_NOINTERFACE;
   }
+  acfUInt32 AddRef() override { return 1; }
+  acfUInt32 Release() override { return 1; }
 };
 
 class CountedObject : private AAX_CLiveObject

@@ -12,6 +12,7 @@
 
 #include "AaxInstance.h"
 #include "AaxModule.h"
+#include "IPlugAAXProbeSource.h"
 #include "RecordingHost.h"
 #include "aax_test_helpers.h"
 #include "test_seed.h"
@@ -284,12 +285,46 @@ TEST(AaxModule, TheGUIObjectTakesAParametersObject)
   Registered r;
   ASSERT_FALSE(r.host.Collection().Effects().empty());
   std::unique_ptr<AAX_IEffectParameters> parameters(ParametersCallback(r.host)());
-  std::unique_ptr<AAX_IEffectGUI> gui(GUICallback(r.host)());
-  std::unique_ptr<AAX_IEffectGUI> other(GUICallback(r.host)());
+  ACFPtr<AAX_IEffectGUI> gui(GUICallback(r.host)());
+  ACFPtr<AAX_IEffectGUI> other(GUICallback(r.host)());
   ASSERT_NE(gui, nullptr);
   EXPECT_NE(gui, other);
   EXPECT_EQ(gui->Initialize(nullptr), AAX_ERROR_NULL_ARGUMENT);
   EXPECT_EQ(gui->Initialize(parameters.get()), AAX_SUCCESS);
+}
+
+// A stand-in host holds the editor's probe through its source, an answer of the GUI object counted
+// with it, and may release the plug-in and the GUI object in either order: the probe stays while
+// held, and answers nothing once the plug-in is gone, nor does the GUI object.
+TEST(AaxModule, TheProbeIsHeldWithTheGUIObjectAndForgetsAGonePlugIn)
+{
+  Registered r;
+  ASSERT_FALSE(r.host.Collection().Effects().empty());
+  std::unique_ptr<AAX_IEffectParameters> parameters(ParametersCallback(r.host)());
+  ACFPtr<AAX_IEffectGUI> gui(GUICallback(r.host)());
+  ASSERT_EQ(gui->Initialize(parameters.get()), AAX_SUCCESS);
+  void* answer = nullptr;
+  ASSERT_EQ(gui->QueryInterface(iplug::igraphics::kIGraphicsProbeACFID, &answer), ACF_OK);
+  ACFPtr<iplug::IPlugAAXProbeSource> source(static_cast<iplug::IPlugAAXProbeSource*>(answer));
+  EXPECT_EQ(gui->AddRef(), 3u) << "the answer holds a reference";
+  gui->Release();
+  iplug::igraphics::IGraphicsProbe* probe = source->GetProbe();
+  ASSERT_NE(probe, nullptr);
+  ASSERT_TRUE(probe->OpenHeadless());
+  EXPECT_GT(probe->NControls(), 0);
+
+  parameters.reset();
+  EXPECT_EQ(probe->NControls(), 0);
+  EXPECT_FALSE(probe->OpenHeadless());
+  AAX_Point size;
+  EXPECT_EQ(gui->GetViewSize(&size), AAX_ERROR_NULL_OBJECT);
+  EXPECT_EQ(gui->TimerWakeup(), AAX_SUCCESS);
+  gui.reset();
+  EXPECT_EQ(r.module->CanUnloadNow(), ACF_FALSE) << "the GUI object lives while its answer is held";
+  EXPECT_EQ(source->GetProbe(), probe);
+  probe->Idle();
+  source.reset();
+  EXPECT_EQ(r.module->CanUnloadNow(), ACF_OK);
 }
 
 TEST(AaxModule, TheModuleCanBeUnloadedOnlyWhenEveryObjectItMadeIsGone)
@@ -299,7 +334,7 @@ TEST(AaxModule, TheModuleCanBeUnloadedOnlyWhenEveryObjectItMadeIsGone)
   EXPECT_EQ(r.module->CanUnloadNow(), ACF_OK);
   std::unique_ptr<AAX_IEffectParameters> first(ParametersCallback(r.host)());
   std::unique_ptr<AAX_IEffectParameters> second(ParametersCallback(r.host)());
-  std::unique_ptr<AAX_IEffectGUI> gui(GUICallback(r.host)());
+  ACFPtr<AAX_IEffectGUI> gui(GUICallback(r.host)());
   EXPECT_NE(first, second);
   EXPECT_EQ(r.module->CanUnloadNow(), ACF_FALSE);
   first.reset();

@@ -61,7 +61,7 @@ private:
   int mNumOutputs;
   AAX_CFieldIndex mSideChainField = -1;
   std::unique_ptr<AAX_IEffectParameters> mParameters;
-  std::unique_ptr<AAX_IEffectGUI> mGUI;
+  ACFPtr<AAX_IEffectGUI> mGUI;
   std::vector<void*> mContext;      // the render structure: one pointer per field
   std::vector<float*> mInputs;      // main channels, then the side-chain channel
   std::vector<float*> mOutputs;

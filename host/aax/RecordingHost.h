@@ -48,6 +48,9 @@ public:
   ~RecordingHost() = default;
 
   ACFRESULT QueryInterface(acfIID inIID, void** outInterface) override;
+  // The host lives as long as the session: nothing it hands out is deleted by a count.
+  acfUInt32 AddRef() override { return 1; }
+  acfUInt32 Release() override { return 1; }
 
   RecordingSession& Session() { return mSession; }
   const RecordingSession& Session() const { return mSession; }

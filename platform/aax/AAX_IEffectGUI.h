@@ -1,6 +1,6 @@
 #pragma once
 // The effect's GUI object as the host sees it: made by the effect's creation callback with ID
-// kAAX_ProcPtrID_Create_EffectGUI, destroyed by the host through this interface. The host gives it
+// kAAX_ProcPtrID_Create_EffectGUI holding one reference, which the host releases when done with it. The host gives it
 // a view container (its native window) to open the editor in, asks for the editor's size, and
 // wakes it periodically on its user-interface thread.
 #include "AAX.h"
@@ -34,7 +34,6 @@ struct AAX_Point
 class AAX_IEffectGUI : public IACFUnknown
 {
 public:
-  virtual ~AAX_IEffectGUI() = default;
   // The parameters object whose editor the GUI shows; it outlives the GUI object.
   virtual AAX_Result Initialize(AAX_IEffectParameters* iParameters) = 0;
   // Opens the editor in the container's window; null closes it.
@@ -43,6 +42,10 @@ public:
   virtual AAX_Result GetViewSize(AAX_Point* oEffectViewSize) const = 0;
   // The host's periodic call on its user-interface thread.
   virtual AAX_Result TimerWakeup() = 0;
+
+protected:
+  // Released, never deleted: answers of QueryInterface may hold it.
+  virtual ~AAX_IEffectGUI() = default;
 };
 
 using AAX_CCreateEffectGUIProc = AAX_IEffectGUI* (*)();

@@ -1,8 +1,11 @@
 #pragma once
 // The component-model base shared by an AAX host and a plug-in module: result codes,
-// interface IDs and the unknown through which the host offers its objects. The host owns every
-// object it hands out; a pointer from QueryInterface stays valid while the host's unknown lives.
+// interface IDs and the unknown through which each side offers its objects. Every answer of
+// QueryInterface holds a reference, which its holder gives back with Release. The host's own
+// objects live as long as its unknown, whatever the count; an object the plug-in hands out (its
+// GUI object) lives until the last reference is released.
 #include <cstdint>
+#include <memory>
 
 using ACFRESULT = int32_t;
 using acfIID = uint32_t;
@@ -25,10 +28,24 @@ class IACFUnknown
 {
 public:
   virtual ACFRESULT QueryInterface(acfIID inIID, void** outInterface) = 0;
+  virtual acfUInt32 AddRef() = 0;
+  virtual acfUInt32 Release() = 0;
 
 protected:
   ~IACFUnknown() = default;
 };
+
+// Holds one reference to an object and gives it back when it goes.
+struct ACFRelease
+{
+  void operator()(IACFUnknown* unknown) const
+  {
+    if (unknown)
+      unknown->Release();
+  }
+};
+template <class T>
+using ACFPtr = std::unique_ptr<T, ACFRelease>;
 
 // What a registration hands back to the host: the definition it filled.
 class IACFPluginDefinition : public IACFUnknown

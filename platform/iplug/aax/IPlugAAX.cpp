@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "AAX_IController.h"
+#include "IPlugAAX_GUI.h"
 
 namespace iplug
 {
@@ -20,6 +21,21 @@ IPlugAAX::IPlugAAX(const InstanceInfo&, const Config& config)
 , mInputPtrs(mInputLines.size(), nullptr)
 , mOutputPtrs(mOutputLines.size(), nullptr)
 {
+}
+
+IPlugAAX::~IPlugAAX()
+{
+  // A GUI object going meanwhile would change the list.
+  const std::vector<AAX_CEffectGUI_IPLUG*> guis = mGUIs;
+  for (AAX_CEffectGUI_IPLUG* pGUI : guis)
+    pGUI->PlugGone();
+}
+
+void IPlugAAX::GUIMade(AAX_CEffectGUI_IPLUG* pGUI) { mGUIs.push_back(pGUI); }
+
+void IPlugAAX::GUIDestroyed(AAX_CEffectGUI_IPLUG* pGUI)
+{
+  mGUIs.erase(std::remove(mGUIs.begin(), mGUIs.end(), pGUI), mGUIs.end());
 }
 
 bool IPlugAAX::HasLayout(int nMainIn, int nOut) const

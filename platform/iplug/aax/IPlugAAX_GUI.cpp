@@ -14,18 +14,45 @@ AAX_IEffectGUI* AAX_CALLBACK AAX_CEffectGUI_IPLUG::Create()
 AAX_CEffectGUI_IPLUG::~AAX_CEffectGUI_IPLUG()
 {
   if (mPlug)
+  {
     mPlug->CloseWindow();
+    mPlug->GUIDestroyed(this);
+  }
+}
+
+acfUInt32 AAX_CEffectGUI_IPLUG::Release()
+{
+  const acfUInt32 remaining = --mRefCount;
+  if (remaining == 0)
+    delete this;
+  return remaining;
 }
 
 AAX_Result AAX_CEffectGUI_IPLUG::Initialize(AAX_IEffectParameters* iParameters)
 {
   if (!iParameters)
     return AAX_ERROR_NULL_ARGUMENT;
+  if (mPlug)
+    mPlug->GUIDestroyed(this);
   mParameters = iParameters;
   mPlug = dynamic_cast<IPlugAAX*>(iParameters);
+  mProbe.reset();
   if (mPlug)
+  {
+    mPlug->GUIMade(this);
     mProbe = std::make_unique<IPlugEditorProbe>(*mPlug);
+  }
   return AAX_SUCCESS;
+}
+
+void AAX_CEffectGUI_IPLUG::PlugGone()
+{
+  if (mPlug)
+    mPlug->CloseWindow();
+  mPlug = nullptr;
+  mParameters = nullptr;
+  if (mProbe)
+    mProbe->PlugGone();
 }
 
 AAX_Result AAX_CEffectGUI_IPLUG::SetViewContainer(AAX_IViewContainer* iViewContainer)
@@ -68,7 +95,10 @@ ACFRESULT AAX_CEffectGUI_IPLUG::QueryInterface(acfIID inIID, void** outInterface
   *outInterface = nullptr;
   if (inIID != igraphics::kIGraphicsProbeACFID || !mProbe)
     return ACF_E_NOINTERFACE;
-  *outInterface = static_cast<igraphics::IGraphicsProbe*>(mProbe.get());
+  AddRef();
+  *outInterface = static_cast<IPlugAAXProbeSource*>(this);
   return ACF_OK;
 }
+
+igraphics::IGraphicsProbe* AAX_CEffectGUI_IPLUG::GetProbe() { return mProbe.get(); }
 } // namespace iplug
