@@ -164,10 +164,7 @@ int64_t FramesInHeader(SNDFILE* file, const SF_INFO& info) {
 Status AudioReader::Open(const std::string& path) {
   // Opened again, it reads the new file from its start: nothing of what it read before is left.
   mFile.reset();
-  mFramesRead = 0;
-  mAtEnd = false;
-  mChunkFrames = 0;
-  mChunkPos = 0;
+  StartOver();
   mPath = path;
   const std::string what = "cannot read '" + path + "': ";
   EVENLANE_RETURN_IF_ERROR(OpenRegularFile(path, "", mFd));
@@ -191,6 +188,28 @@ Status AudioReader::Open(const std::string& path) {
   return Status::Ok();
 }
 
+void AudioReader::StartOver() {
+  mFramesRead = 0;
+  mAtEnd = false;
+  mLastChunk = false;
+  mChunkFrames = 0;
+  mChunkPos = 0;
+}
+
+Status AudioReader::Rewind() {
+  // A file that ends within its first chunk is all in memory: a short input goes round without a
+  // read, so that looping one of a few frames costs no system calls.
+  if (mLastChunk && mChunkFrames > 0 && mFramesRead == mChunkFrames) {
+    mChunkPos = 0;
+    mAtEnd = false;
+    return Status::Ok();
+  }
+  if (sf_seek(mFile.get(), 0, SEEK_SET) != 0)
+    return Status::Error("cannot read '" + mPath + "': " + sf_strerror(mFile.get()));
+  StartOver();
+  return Status::Ok();
+}
+
 Status AudioReader::Refill() {
   const std::string what = "cannot read '" + mPath + "': ";
   mChunkPos = 0;
@@ -200,9 +219,10 @@ Status AudioReader::Refill() {
     return Status::Error(what + sf_strerror(mFile.get()) + " (after " + std::to_string(mFramesRead) + " frames)");
   }
   mFramesRead += mChunkFrames;
-  if (mChunkFrames > 0)
+  // A read of a regular file comes short only at its end.
+  mLastChunk = mChunkFrames < kChunkFrames;
+  if (!mLastChunk)
     return Status::Ok();
-  mAtEnd = true;
   if (mFramesRead == 0)
     return Status::Error(what + "it holds no audio frames");
   if (mHeaderFrames > mFramesRead)
@@ -215,7 +235,9 @@ Status AudioReader::Read(double* const* channels, int frames, int& got) {
   got = 0;
   while (got < frames && !mAtEnd) {
     if (mChunkPos == mChunkFrames) {
-      EVENLANE_RETURN_IF_ERROR(Refill());
+      mAtEnd = mLastChunk;
+      if (!mAtEnd)
+        EVENLANE_RETURN_IF_ERROR(Refill());
       continue;
     }
     const int count = static_cast<int>(std::min<int64_t>(frames - got, mChunkFrames - mChunkPos));

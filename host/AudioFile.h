@@ -32,11 +32,15 @@ public:
   int64_t HeaderFrames() const { return mHeaderFrames; }
   bool AtEnd() const { return mAtEnd; }
 
+  // Back to the first frame of the file opened, whatever has become of its path since.
+  Status Rewind();
+
   // Reads up to frames frames into one buffer per channel; got is frames unless the file ends.
   // At its end it fails if the file holds fewer frames than its header gives, or none at all.
   Status Read(double* const* channels, int frames, int& got);
 
 private:
+  void StartOver();
   Status Refill();
 
   std::string mPath;
@@ -47,6 +51,7 @@ private:
   int64_t mHeaderFrames = -1;
   int64_t mFramesRead = 0;
   bool mAtEnd = false;
+  bool mLastChunk = false; // the chunk holds the file's last frames
   std::vector<double> mChunk; // interleaved
   int64_t mChunkFrames = 0;
   int64_t mChunkPos = 0;

@@ -59,11 +59,12 @@ public:
     return Status::Ok();
   }
 
-  // Back to the start of the files, for the next round of a loop.
+  // Back to the start of the files, for the next round of a loop. The files opened are read
+  // again, not their paths: a file put in the place of one is not what the plug-in was set up for.
   Status Restart(EditorPlugin& plugin) {
-    EVENLANE_RETURN_IF_ERROR(mInput.Open(mOptions->play));
+    EVENLANE_RETURN_IF_ERROR(mInput.Rewind());
     if (HasSidechain())
-      EVENLANE_RETURN_IF_ERROR(mSidechain.Open(mOptions->sidechain));
+      EVENLANE_RETURN_IF_ERROR(mSidechain.Rewind());
     mPos = 0;
     plugin.Rewind();
     return Status::Ok();
@@ -91,13 +92,19 @@ Status PlayUpTo(Play& play, EditorPlugin& plugin, double at) {
 }
 
 // The audio thread of a windowed session: the play in real time, over and over, until stopped.
-Status PlayInRealTime(Play& play, EditorPlugin& plugin, StopRequest& stop) {
-  return LoopInRealTime(play.Input().SampleRate(), stop, [&](int& got) {
-    EVENLANE_RETURN_IF_ERROR(play.Next(plugin, got));
-    if (got > 0)
-      return Status::Ok();
-    EVENLANE_RETURN_IF_ERROR(play.Restart(plugin));
-    return play.Next(plugin, got);
+// Each turn handles a block's length at least, going round the input as often as that takes, so
+// that an input shorter than a block costs one wait a block, not one a round.
+Status PlayInRealTime(Play& play, EditorPlugin& plugin, int blockSize, StopRequest& stop) {
+  return LoopInRealTime(play.Input().SampleRate(), stop, [&](int& frames) {
+    frames = 0;
+    while (frames < blockSize) {
+      int got = 0;
+      EVENLANE_RETURN_IF_ERROR(play.Next(plugin, got));
+      if (got == 0) // an input of no frames fails its read: a round always plays some
+        EVENLANE_RETURN_IF_ERROR(play.Restart(plugin));
+      frames += got;
+    }
+    return Status::Ok();
   });
 }
 
@@ -170,7 +177,7 @@ Status RunWindow(const EditorOptions& options, EditorPlugin& plugin, Play* play)
     std::fprintf(stderr, "evenlane-host: there is no sound device here: the input plays silently, in real time, "
                          "so that the meters move\n");
     audioThread = std::thread([&] {
-      audio = PlayInRealTime(*play, plugin, stop);
+      audio = PlayInRealTime(*play, plugin, options.blockSize, stop);
       playEnded.store(true);
     });
   }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 
 using namespace evenlane::host;
@@ -158,7 +160,6 @@ TEST(AudioFileTest, ReadsEveryFormatExactlyInBlocksOfAnySize) {
 }
 
 TEST(AudioFileTest, AReaderOpenedAgainReadsFromTheStart) {
-  // The editor's play goes round its input by opening it again.
   TempDir dir;
   const Audio stereo = Ramp(2, 3000, 48000);
   const Audio mono = Ramp(1, 700, 44100);
@@ -183,6 +184,44 @@ TEST(AudioFileTest, AReaderOpenedAgainReadsFromTheStart) {
     ASSERT_TRUE(s.IsOk()) << s.Message();
     EXPECT_EQ(read.rate, round.audio.rate);
     EXPECT_EQ(read.channels, round.audio.channels);
+  }
+}
+
+TEST(AudioFileTest, ARewoundReaderReadsTheFileItOpenedAgainWhateverTakesItsName) {
+  // The editor's play goes round its input so: lengths within the reader's first chunk of 1024
+  // frames, at its end and beyond it.
+  TempDir dir;
+  WriteWithSndfile(dir.File("other.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, Ramp(2, 50, 44100));
+  const struct {
+    const char* name;
+    int format;
+  } formats[] = {{"in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16}, {"in.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16}};
+  for (int frames : {1, 1023, 1024, 3000}) {
+    for (const auto& format : formats) {
+      SCOPED_TRACE(std::string(format.name) + " of " + std::to_string(frames) + " frames");
+      const Audio audio = Ramp(1, frames, 48000);
+      const std::string path = dir.File(format.name);
+      WriteWithSndfile(path, format.format, audio);
+      AudioReader reader;
+      Audio read;
+      ASSERT_TRUE(ReadInBlocks(reader, path, 700, read).IsOk());
+      ASSERT_EQ(rename(dir.File("other.wav").c_str(), path.c_str()), 0);
+      // Rewound after its end, and in its middle.
+      for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(reader.Rewind().IsOk());
+        std::vector<double> samples(static_cast<size_t>(frames) + 1);
+        double* const channels[] = {samples.data()};
+        int got = 0;
+        const int asked = round == 1 ? (frames + 1) / 2 : frames + 1;
+        ASSERT_TRUE(reader.Read(channels, asked, got).IsOk());
+        EXPECT_EQ(reader.NumChannels(), 1);
+        ASSERT_EQ(got, std::min(asked, frames));
+        EXPECT_EQ(std::vector<double>(samples.begin(), samples.begin() + got),
+                  std::vector<double>(audio.channels[0].begin(), audio.channels[0].begin() + got));
+        EXPECT_EQ(reader.AtEnd(), asked > frames);
+      }
+      WriteWithSndfile(dir.File("other.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, Ramp(2, 50, 44100));
+    }
   }
 }
 

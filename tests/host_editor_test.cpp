@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <regex>
 #include <thread>
 
@@ -356,6 +357,7 @@ TEST_F(HostEditorWindow, ClosesAtOnceWhateverTheLengthOfABlock) {
 TEST_F(HostEditorWindow, AShortInputPlaysOverAndOverWithoutSpinning) {
   WriteSilenceThenTone(mDir.File("long.wav"));
   WriteWav(mDir.File("short.wav"), Channels(2, std::vector<float>(kRate / 10, 0.5f)), kRate);
+  WriteWav(mDir.File("one.wav"), Channels(2, std::vector<float>(1, 0.5f)), kRate);
   // The host's time on the processor while it plays for a while: mostly opening the editor.
   auto cpuSeconds = [&](const std::string& input) {
     const pid_t pid = Start({"editor", "--play", mDir.File(input)});
@@ -367,8 +369,35 @@ TEST_F(HostEditorWindow, AShortInputPlaysOverAndOverWithoutSpinning) {
     return run.cpuSeconds;
   };
   const double longInput = cpuSeconds("long.wav");
-  const double shortInput = cpuSeconds("short.wav");
-  EXPECT_LT(shortInput, longInput + 1.0) << "the loop over a short input spins";
+  for (const char* input : {"short.wav", "one.wav"})
+    EXPECT_LT(cpuSeconds(input), longInput + 1.0) << "the loop over " << input << " spins";
+}
+
+TEST_F(HostEditorWindow, APlayGoesRoundTheFilesItOpenedWhateverIsPutInTheirPlace) {
+  // Mono, a tenth of a second: it goes round several times while the test waits.
+  const Channels tenth(1, std::vector<float>(kRate / 10, 0.5f));
+  WriteWav(mDir.File("stereo.wav"), Channels(2, std::vector<float>(kRate / 10, 0.5f)), kRate);
+  WriteWav(mDir.File("empty.wav"), Channels(1), kRate);
+  WriteWholeFile(mDir.File("text.wav"), "not audio");
+  const struct {
+    const char* replaced; // in.wav or sc.wav
+    const char* by;
+  } cases[] = {{"in.wav", "stereo.wav"}, {"in.wav", "empty.wav"}, {"sc.wav", "stereo.wav"}, {"sc.wav", "text.wav"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.replaced) + " replaced by " + c.by);
+    WriteWav(mDir.File("in.wav"), tenth, kRate);
+    WriteWav(mDir.File("sc.wav"), tenth, kRate);
+    const pid_t pid = Start({"editor", "--play", mDir.File("in.wav"), "--sidechain", mDir.File("sc.wav")});
+    ASSERT_NE(EditorWindow(), 0u);
+    // As `cp stereo.wav t; mv t in.wav` does it.
+    WriteWholeFile(mDir.File("t"), ReadWholeFile(mDir.File(c.by)));
+    ASSERT_EQ(rename(mDir.File("t").c_str(), mDir.File(c.replaced).c_str()), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(pid, SIGTERM);
+    const HostRun run = FinishHost(mDir, pid, kDeadline);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << "only the note on the sound device: " << run.err;
+  }
 }
 
 TEST_F(HostEditorWindow, APlayThatLoopsHoldsItsAutomationOnce) {
