@@ -4,6 +4,13 @@
 
 namespace evenlane::host {
 
+namespace {
+
+// Lateness that timers and a loaded machine bring about; more is a stall.
+constexpr std::chrono::milliseconds kMaxLag{100};
+
+} // namespace
+
 void StopRequest::Request() {
   {
     const std::lock_guard<std::mutex> lock(mMutex);
@@ -23,7 +30,8 @@ bool StopRequest::WaitUntil(std::chrono::steady_clock::time_point due) {
 }
 
 Status LoopInRealTime(double rate, StopRequest& stop, const std::function<Status(int& frames)>& block) {
-  const auto start = std::chrono::steady_clock::now();
+  using Clock = std::chrono::steady_clock;
+  auto start = Clock::now();
   int64_t played = 0;
   while (!stop.Requested()) {
     int frames = 0;
@@ -31,8 +39,15 @@ Status LoopInRealTime(double rate, StopRequest& stop, const std::function<Status
     if (frames < 1)
       return Status::Error("a block of the play holds no frames");
     played += frames;
-    const auto due = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+    const auto due = start + std::chrono::duration_cast<Clock::duration>(
                                  std::chrono::duration<double>(static_cast<double>(played) / rate));
+    const auto now = Clock::now();
+    // After a stall (a suspended process, a machine too busy) the play goes on from now, as a
+    // sound card would, instead of handling what it missed as fast as it can.
+    if (now - due > kMaxLag) {
+      start += now - due;
+      continue;
+    }
     stop.WaitUntil(due);
   }
   return Status::Ok();

@@ -1,7 +1,7 @@
 #pragma once
 // Blocks of audio handled as they would play: each block is due when the ones before it have
-// played, reckoned from the start so that no error adds up, and the wait between blocks ends at
-// once when a stop is asked for.
+// played, reckoned from the start so that no error adds up (from where it went on after a stall,
+// which skips what it missed), and the wait between blocks ends at once when a stop is asked for.
 
 #include "Status.h"
 

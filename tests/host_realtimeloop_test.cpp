@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <thread>
+#include <vector>
 
 using namespace evenlane::host;
 
@@ -49,6 +51,38 @@ TEST(RealTimeLoop, HandlesAsManyBlocksAsHavePlayedWithoutBusyWaiting) {
   EXPECT_LE(handled, static_cast<int>(played * kRate / kFrames) + 1);
   EXPECT_GE(handled, static_cast<int>(0.5 * kRate / kFrames)) << "a loaded machine may lag, but not by half";
   EXPECT_LT(ProcessSeconds() - cpuBefore, 0.25 * played) << "the loop waits without using the processor";
+}
+
+TEST(RealTimeLoop, AfterAStallItGoesOnFromThenWithoutRacingThroughWhatItMissed) {
+  // Blocks of 10 ms; the third takes half a second.
+  constexpr double kRate = 48000.0;
+  constexpr int kFrames = 480;
+  StopRequest stop;
+  std::vector<Clock::time_point> calls;
+  Clock::time_point stallEnd;
+  Status result = Status::Error("not run");
+  std::thread loop([&] {
+    result = LoopInRealTime(kRate, stop, [&](int& frames) {
+      frames = kFrames;
+      calls.push_back(Clock::now());
+      if (calls.size() == 3) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        stallEnd = Clock::now();
+      }
+      return Status::Ok();
+    });
+  });
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  stop.Request();
+  loop.join();
+  EXPECT_TRUE(result.IsOk()) << result.Message();
+  const auto window = std::chrono::milliseconds(200);
+  const auto inWindow = std::count_if(calls.begin(), calls.end(), [&](Clock::time_point call) {
+    return call >= stallEnd && call < stallEnd + window;
+  });
+  // 20 blocks play in the window; the 50 the stall missed are not caught up.
+  EXPECT_LE(inWindow, 22);
+  EXPECT_GE(inWindow, 10) << "a loaded machine may lag, but not by half";
 }
 
 TEST(RealTimeLoop, AStopEndsTheWaitForTheNextBlockAtOnce) {
