@@ -196,10 +196,10 @@ Status RunEditor(const EditorOptions& options, EditorResult& result) {
   EVENLANE_RETURN_IF_ERROR(CheckDistinctFiles({{"--play", options.play},
                                                {"--sidechain", options.sidechain},
                                                {"--automation", options.automation},
-                                               {"--state-in", options.stateIn},
+                                               {"--state-in", options.stateIn, FileUse::kStateRead},
                                                {"--module", options.module.empty() ? "" : ResolveModulePath(options.module)},
-                                               {"--snapshot", options.snapshot},
-                                               {"--dump-controls", options.dumpPath}}));
+                                               {"--snapshot", options.snapshot, FileUse::kWritten},
+                                               {"--dump-controls", options.dumpPath, FileUse::kWritten}}));
   // The destinations are checked before any work is done.
   PendingFile picture;
   PendingFile dump;

@@ -113,6 +113,17 @@ bool IdentifyFile(const std::string& path, FileIdentity& identity) {
   return true;
 }
 
+namespace {
+
+// Whether two files named may be one.
+bool MayShare(FileUse first, FileUse second) {
+  const auto written = [](FileUse use) { return use == FileUse::kWritten || use == FileUse::kStateSaved; };
+  const auto state = [](FileUse use) { return use == FileUse::kStateRead || use == FileUse::kStateSaved; };
+  return !(written(first) || written(second)) || (state(first) && state(second));
+}
+
+} // namespace
+
 Status CheckDistinctFiles(const std::vector<NamedFile>& files) {
   std::vector<std::pair<const NamedFile*, FileIdentity>> seen;
   for (const NamedFile& file : files) {
@@ -120,7 +131,7 @@ Status CheckDistinctFiles(const std::vector<NamedFile>& files) {
     if (file.path.empty() || !IdentifyFile(file.path, identity))
       continue;
     for (const auto& [other, otherIdentity] : seen)
-      if (otherIdentity == identity && !(file.isState && other->isState))
+      if (otherIdentity == identity && !MayShare(file.use, other->use))
         return Status::Error(std::string(file.role) + " '" + file.path + "' is the same file as " + other->role + " '" +
                              other->path + "'");
     seen.emplace_back(&file, identity);

@@ -58,16 +58,20 @@ struct FileIdentity {
 // False when the path cannot name a file (its directory does not exist).
 bool IdentifyFile(const std::string& path, FileIdentity& identity);
 
+// What a command does with a file it is named.
+enum class FileUse { kRead, kWritten, kStateRead, kStateSaved };
+
 // A file a command line names, by the part it plays there.
 struct NamedFile {
-  const char* role;     // as the user knows it: "IN", "--snapshot"
-  std::string path;     // empty when not given
-  bool isState = false; // a state read or saved
+  const char* role; // as the user knows it: "IN", "--snapshot"
+  std::string path; // empty when not given
+  FileUse use = FileUse::kRead;
 };
 
-// Refuses two of the files that are one file, compared by device and inode (so also under other
-// names or through links), so that no output is written over an input or another output; only
-// two states may share one, a state read and then saved over.
+// Refuses a file written that is another of the files named, compared by device and inode (so
+// also under other names or through links), so that no output is written over an input or another
+// output. Files only read may be one (a side-chain that is the input), and a state may be read and
+// then saved over.
 Status CheckDistinctFiles(const std::vector<NamedFile>& files);
 
 // The path a chain of symbolic links ends in (the path itself when it is none); a link's relative

@@ -44,9 +44,9 @@ Status Render(const RenderOptions& options, std::FILE* progress, RenderResult& r
                                                {"--sidechain", options.sidechain},
                                                {"--automation", options.automation},
                                                {"--module", options.module.empty() ? "" : ResolveModulePath(options.module)},
-                                               {"OUT", options.output},
-                                               {"--state-in", options.stateIn, true},
-                                               {"--state-out", options.stateOut, true}}));
+                                               {"OUT", options.output, FileUse::kWritten},
+                                               {"--state-in", options.stateIn, FileUse::kStateRead},
+                                               {"--state-out", options.stateOut, FileUse::kStateSaved}}));
   AudioReader input;
   AudioReader sidechain;
   EVENLANE_RETURN_IF_ERROR(OpenInputs(options.input, options.sidechain, input, sidechain));

@@ -36,8 +36,12 @@ Status StreamBlocks(PluginInstance& plugin, AutomationCursor& automation, const 
       n = static_cast<int>(std::min<int64_t>(blockSize, total - pos));
     if (n == 0)
       break;
-    if (setup.sidechain)
-      EVENLANE_RETURN_IF_ERROR(ReadOrSilence(*setup.sidechain, sidechain, n, got));
+    if (setup.sidechain) {
+      // Cut at the input's end: the latency tail hears silence on the side-chain as on the input.
+      int sidechainGot = 0;
+      EVENLANE_RETURN_IF_ERROR(ReadOrSilence(*setup.sidechain, sidechain, got, sidechainGot));
+      sidechain.Silence(got, n);
+    }
 
     changes.clearQueue();
     automation.Collect(pos, n, changes);

@@ -207,6 +207,11 @@ TEST(HostEditor, NoFileItWritesIsOneItReadsOrWritesBesides) {
     for (size_t i = 0; i < names.size(); ++i)
       EXPECT_TRUE(ReadWholeFile(dir.File(names[i])) == contents[i]) << names[i] << " changed";
   }
+  // Files only read may be one: the input its own side-chain.
+  const HostRun run = RunHost(dir, {"editor", "--play", dir.File("in.wav"), "--sidechain", dir.File("in.wav"),
+                                    "--automation", dir.File("auto.csv"), "--dump-controls"},
+                              RunOptions{"", 0, true});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
 // The editor command in a window on the X display, the input playing meanwhile.

@@ -180,9 +180,13 @@ TEST_F(HostRenderTest, TheOutputLinesUpWithTheInputAtEveryLengthAndBlockSize) {
 }
 
 TEST_F(HostRenderTest, ASideChainIsPaddedWithSilenceAndCutAfterTheRender) {
-  // One as long as the render (the input and the latency flushed after it) renders as a longer
-  // one does; a shorter one is padded with silence.
-  const Channels sidechain = Noise(2, 40000, kSeed + 4);
+  // One as long as the input renders as a longer one does, the latency flushed after the input
+  // hearing silence on both; a shorter one is padded with silence.
+  Channels sidechain = Noise(2, 40000, kSeed + 4);
+  // Loud about the input's end, so that the compressor acts on what it hears there.
+  for (auto& channel : sidechain)
+    for (size_t f = 29000; f < channel.size(); ++f)
+      channel[f] *= 4.0f;
   const auto cut = [&](size_t frames) {
     Channels part = sidechain;
     for (auto& channel : part)
@@ -192,7 +196,10 @@ TEST_F(HostRenderTest, ASideChainIsPaddedWithSilenceAndCutAfterTheRender) {
   const struct {
     const char* name;
     Channels audio;
-  } sidechains[] = {{"long.wav", sidechain}, {"tail.wav", cut(30000 + kLatency48k)}, {"short.wav", cut(20000)}};
+  } sidechains[] = {{"long.wav", sidechain},
+                    {"tail.wav", cut(30000 + kLatency48k)},
+                    {"in-length.wav", cut(30000)},
+                    {"short.wav", cut(20000)}};
   std::vector<Channels> outputs;
   for (const auto& sc : sidechains) {
     WriteWav(mDir.File(sc.name), sc.audio, 48000);
@@ -201,7 +208,23 @@ TEST_F(HostRenderTest, ASideChainIsPaddedWithSilenceAndCutAfterTheRender) {
     outputs.push_back(ReadWav(Out()));
   }
   EXPECT_EQ(outputs[1], outputs[0]);
-  EXPECT_NE(outputs[2], outputs[0]);
+  EXPECT_EQ(outputs[2], outputs[0]);
+  EXPECT_NE(outputs[3], outputs[0]);
+}
+
+TEST_F(HostRenderTest, TheInputMayBeItsOwnSideChain) {
+  // Under its own name or another, it renders as a copy of it does.
+  WriteWholeFile(mDir.File("copy.wav"), ReadWholeFile(In()));
+  ASSERT_EQ(symlink("in.wav", mDir.File("soft.wav").c_str()), 0);
+  std::vector<Channels> outputs;
+  for (const std::string& sc : {mDir.File("copy.wav"), In(), mDir.File("soft.wav")}) {
+    SCOPED_TRACE(sc);
+    const HostRun run = Render({"--preset", "DownComp", "--set", "Sidechain=EXT SC", "--sidechain", sc});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    outputs.push_back(ReadWav(Out()));
+  }
+  EXPECT_EQ(outputs[1], outputs[0]);
+  EXPECT_EQ(outputs[2], outputs[0]);
 }
 
 TEST_F(HostRenderTest, AFileThatEndsBeforeItsHeaderSaysFailsAndLeavesNoOutput) {
@@ -607,8 +630,6 @@ TEST_F(HostRenderTest, TwoNamesOfOneFileAreRefusedSaveTheStateReadAndSavedOver) 
       {{In(), mDir.File("hard.wav")}, "OUT '" + mDir.File("hard.wav") + "' is the same file as IN '" + In() + "'"},
       {{In(), mDir.File("sc.wav"), "--sidechain", mDir.File("sc.wav")},
        "OUT '" + mDir.File("sc.wav") + "' is the same file as --sidechain '" + mDir.File("sc.wav") + "'"},
-      {{In(), Out(), "--sidechain", mDir.File("soft.wav")},
-       "--sidechain '" + mDir.File("soft.wav") + "' is the same file as IN '" + In() + "'"},
       {{In(), Out(), "--state-out", In()}, "--state-out '" + In() + "' is the same file as IN '" + In() + "'"},
       {{In(), Out(), "--state-out", mDir.File("./out.wav")},
        "--state-out '" + mDir.File("./out.wav") + "' is the same file as OUT '" + Out() + "'"},
