@@ -1,9 +1,13 @@
 #include "AudioFile.h"
 
+#include "TextUtil.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
 namespace evenlane::host {
 
@@ -20,6 +24,8 @@ constexpr int64_t kStreamedLength = 0x7F000000;
 constexpr int64_t kWavDataLimit = 0xFFFFFFFFLL - 4096;
 // The size of the offset and block size fields that open an AIFF file's SSND chunk.
 constexpr int64_t kSsndFields = 8;
+// The size of the fields of an AIFF file's COMM chunk up to its sample rate's end.
+constexpr int64_t kCommFields = 18;
 
 bool IsSupportedContainer(int format) {
   switch (format & SF_FORMAT_TYPEMASK) {
@@ -41,14 +47,29 @@ std::string FormatName(int format) {
   return formatInfo.name ? formatInfo.name : "this format";
 }
 
+// The chunk of a container that holds its audio frames, as messages name it.
+struct AudioChunk {
+  const char* id;
+  const char* holder; // "a WAV file"
+};
+
+AudioChunk AudioChunkOf(bool aiff) { return aiff ? AudioChunk{"SSND", "an AIFF file"} : AudioChunk{"data", "a WAV file"}; }
+
+// An AIFF or AIFC file by its first bytes, as a message on a file libsndfile will not open names it.
+bool StartsAsAiff(int fd) {
+  char head[12] = {};
+  return pread(fd, head, sizeof(head), 0) == static_cast<ssize_t>(sizeof(head)) && std::memcmp(head, "FORM", 4) == 0 &&
+         std::memcmp(head + 8, "AIF", 3) == 0;
+}
+
 // libsndfile's reason for refusing to open a file, in the host's words where its own do not say
 // what is wrong with the file. "SF_INFO struct incomplete" is its answer to a header whose values
-// cannot be: a rate of 0 Hz, or a second 'data' chunk, which leaves it an audio length below 0.
-std::string OpenFailure() {
+// cannot be: a rate of 0 Hz, or a second audio chunk, which leaves it an audio length below 0.
+std::string OpenFailure(bool aiff) {
   const std::string reason = sf_strerror(nullptr);
   if (reason.find("SF_INFO struct incomplete") != std::string::npos)
-    return "its header is malformed: no valid sample rate or audio length (a rate of 0 Hz, or a second "
-           "'data' chunk)";
+    return std::string("its header is malformed: no valid sample rate or audio length (a rate of 0 Hz, or a second '") +
+           AudioChunkOf(aiff).id + "' chunk)";
   return reason;
 }
 
@@ -57,6 +78,8 @@ bool IsRiff(int format) {
   const int type = format & SF_FORMAT_TYPEMASK;
   return type == SF_FORMAT_WAV || type == SF_FORMAT_WAVEX || type == SF_FORMAT_RF64;
 }
+
+bool IsAiff(int format) { return (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_AIFF; }
 
 // How many chunks of this kind the file holds.
 int CountChunks(SNDFILE* file, const char* id) {
@@ -129,6 +152,21 @@ int64_t Rf64DataBytes(SNDFILE* file) {
   return size > static_cast<uint64_t>(INT64_MAX) ? -1 : static_cast<int64_t>(size);
 }
 
+// The sample rate of an AIFF file's COMM chunk, an 80-bit extended number after its channels,
+// frames and sample size; NaN where it gives none.
+double AiffRate(SNDFILE* file) {
+  std::vector<unsigned char> comm(kCommFields);
+  if (ReadChunk(file, "COMM", &comm) < kCommFields)
+    return NAN;
+  const uint64_t signAndExponent = Field(comm, 8, 2, true);
+  const uint64_t mantissa = Field(comm, 10, 8, true);
+  const int exponent = static_cast<int>(signAndExponent & 0x7FFF);
+  double magnitude = std::ldexp(static_cast<double>(mantissa), exponent - 16383 - 63);
+  if (exponent == 0x7FFF) // infinity when no fraction follows the integer bit, else NaN
+    magnitude = (mantissa << 1) == 0 ? INFINITY : NAN;
+  return signAndExponent & 0x8000 ? -magnitude : magnitude;
+}
+
 // The audio bytes of an AIFF file's SSND chunk: what follows its offset and block size fields,
 // less the offset, the bytes some writers put before the first frame to align the frames to
 // blocks (the block size only tells which alignment; it adds nothing after the frames).
@@ -168,19 +206,28 @@ Status AudioReader::Open(const std::string& path) {
   mPath = path;
   const std::string what = "cannot read '" + path + "': ";
   EVENLANE_RETURN_IF_ERROR(OpenRegularFile(path, "", mFd));
+  // Looked at before libsndfile reads the file: one it fails to open, it closes.
+  const bool startsAsAiff = StartsAsAiff(mFd.Get());
   SF_INFO info{};
   mFile.reset(sf_open_fd(mFd.Get(), SFM_READ, &info, SF_FALSE));
   if (!mFile)
-    return Status::Error(what + OpenFailure());
+    return Status::Error(what + OpenFailure(startsAsAiff));
   if (!IsSupportedContainer(info.format))
     return Status::Error(what + FormatName(info.format) + " is not supported (use WAV, AIFF or FLAC)");
   if (info.channels < 1 || info.samplerate < 1)
     return Status::Error(what + "no audio channels");
-  // Where libsndfile opens such a file at all, it reads the last 'data' chunk only.
-  const int dataChunks = IsRiff(info.format) ? CountChunks(mFile.get(), "data") : 1;
-  if (dataChunks > 1)
-    return Status::Error(what + "it holds " + std::to_string(dataChunks) +
-                         " 'data' chunks where a WAV file has one (the file is malformed)");
+  // Where libsndfile opens such a file at all, it reads one of its audio chunks only.
+  const AudioChunk audioChunk = AudioChunkOf(IsAiff(info.format));
+  const int audioChunks = IsRiff(info.format) || IsAiff(info.format) ? CountChunks(mFile.get(), audioChunk.id) : 1;
+  if (audioChunks > 1)
+    return Status::Error(what + "it holds " + std::to_string(audioChunks) + " '" + audioChunk.id + "' chunks where " +
+                         audioChunk.holder + " has one (the file is malformed)");
+  // libsndfile takes an AIFF rate below 1 Hz for 1 Hz and one beyond its bounds (infinity and NaN
+  // too) for 800 MHz or the like: the rate it gives must be the header's.
+  const double aiffRate = IsAiff(info.format) ? AiffRate(mFile.get()) : 0.0;
+  if (IsAiff(info.format) && !(std::floor(aiffRate) == info.samplerate))
+    return Status::Error(what + "its header is malformed: no valid sample rate (it gives " + FormatNumber(aiffRate) +
+                         " Hz)");
   mChannels = info.channels;
   mSampleRate = info.samplerate;
   mHeaderFrames = FramesInHeader(mFile.get(), info);

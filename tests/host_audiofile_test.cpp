@@ -97,23 +97,26 @@ void SetFlacLength(const std::string& path, uint64_t frames) {
   WriteWholeFile(path, file);
 }
 
-// Appends a chunk to a RIFF file and makes the RIFF size hold it.
-void AppendChunk(const std::string& path, const std::string& id, const std::string& bytes) {
-  std::string file = ReadWholeFile(path) + id + LittleEndian32(static_cast<uint32_t>(bytes.size())) + bytes;
-  file.replace(4, 4, LittleEndian32(static_cast<uint32_t>(file.size() - 8)));
+std::string BigEndian(uint32_t value, int bytes) {
+  std::string text;
+  for (int i = bytes - 1; i >= 0; --i)
+    text += static_cast<char>(value >> (8 * i) & 0xff);
+  return text;
+}
+
+// Appends a chunk to a RIFF file (or, big-endian, an AIFF file) and makes the file's size hold it.
+void AppendChunk(const std::string& path, const std::string& id, const std::string& bytes, bool bigEndian = false) {
+  const auto size = [&](size_t value) {
+    return bigEndian ? BigEndian(static_cast<uint32_t>(value), 4) : LittleEndian32(static_cast<uint32_t>(value));
+  };
+  std::string file = ReadWholeFile(path) + id + size(bytes.size()) + bytes;
+  file.replace(4, 4, size(file.size() - 8));
   WriteWholeFile(path, file);
 }
 
 void CutShort(const std::string& path, size_t bytes) {
   const std::string file = ReadWholeFile(path);
   WriteWholeFile(path, file.substr(0, file.size() - bytes));
-}
-
-std::string BigEndian(uint32_t value, int bytes) {
-  std::string text;
-  for (int i = bytes - 1; i >= 0; --i)
-    text += static_cast<char>(value >> (8 * i) & 0xff);
-  return text;
 }
 
 // A mono 16-bit AIFF (or AIFC) file at 48 kHz whose sound data starts offset bytes into its SSND
@@ -355,6 +358,50 @@ TEST(AudioFileTest, RefusesWhatIsNoReadableAudioFile) {
   for (const auto& c : cases) {
     AudioReader reader;
     EXPECT_EQ(reader.Open(c.path).Message(), "cannot read '" + c.path + "': " + c.reason);
+  }
+}
+
+TEST(AudioFileTest, RefusesAnAiffFileWhoseRateOrSoundDataCannotBe) {
+  TempDir dir;
+  // The 80-bit extended numbers of an AIFF file's COMM chunk, which libsndfile reads as 1 Hz when
+  // below 1 and as 800 MHz or so when beyond its bounds.
+  const struct {
+    const char* name;
+    std::string rate;   // replaces 48000
+    std::string chunks; // appended
+    const char* reason; // after "cannot read 'PATH': "; read as 22254 Hz when none
+  } cases[] = {
+      {"zero.aiff", std::string(10, '\0'), "", "its header is malformed: no valid sample rate (it gives 0 Hz)"},
+      {"half.aiff", std::string("\x3F\xFE\x80\0\0\0\0\0\0\0", 10), "",
+       "its header is malformed: no valid sample rate (it gives 0.5 Hz)"},
+      {"nan.aiff", std::string("\x7F\xFF\xC0\0\0\0\0\0\0\0", 10), "",
+       "its header is malformed: no valid sample rate (it gives nan Hz)"},
+      {"inf.aiff", std::string("\x7F\xFF\x80\0\0\0\0\0\0\0", 10), "",
+       "its header is malformed: no valid sample rate (it gives inf Hz)"},
+      {"huge.aiff", "\x40\x62\xC9\xF2\xC9\xCD\x04\x67\x50\x00", "",
+       "its header is malformed: no valid sample rate (it gives 1e+30 Hz)"},
+      {"mac22k.aiff", "\x40\x0D\xAD\xDD\x17\x45\xD1\x74\x60\x00", "", nullptr}, // 22254.545... Hz
+      {"twossnd.aiff", "", "SSND",
+       "its header is malformed: no valid sample rate or audio length (a rate of 0 Hz, or a second 'SSND' chunk)"},
+      {"twossndmore.aiff", "", "SSND NAME", "it holds 2 'SSND' chunks where an AIFF file has one (the file is malformed)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.File(c.name);
+    WriteWithSndfile(path, SF_FORMAT_AIFF | SF_FORMAT_PCM_16, Ramp(1, 10, 48000));
+    if (!c.rate.empty())
+      Patch(path, "COMM", 16, c.rate);
+    for (const char* chunk : {"SSND", "NAME"})
+      if (c.chunks.find(chunk) != std::string::npos)
+        AppendChunk(path, chunk, std::string(28, '\0'), true);
+    AudioReader reader;
+    const Status s = reader.Open(path);
+    if (c.reason) {
+      EXPECT_EQ(s.Message(), "cannot read '" + path + "': " + c.reason);
+    } else {
+      ASSERT_TRUE(s.IsOk()) << s.Message();
+      EXPECT_EQ(reader.SampleRate(), 22254.0);
+    }
   }
 }
 
