@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <unistd.h>
 
 namespace evenlane::host {
@@ -17,13 +18,11 @@ namespace {
 // state in the cache, large enough to keep the system calls few.
 constexpr int64_t kChunkFrames = 1024;
 
-// A length in a 32-bit size field at or beyond this is what encoders writing to a pipe put there
-// for "not known" (0x7F000000, 0x7FFFF000 and 0xFFFFFFFF are seen), not a length to hold the file to.
-constexpr int64_t kStreamedLength = 0x7F000000;
 // The most audio bytes a WAV file's 32-bit sizes leave room for beside its other chunks.
 constexpr int64_t kWavDataLimit = 0xFFFFFFFFLL - 4096;
 // The size of the offset and block size fields that open an AIFF file's SSND chunk.
 constexpr int64_t kSsndFields = 8;
+constexpr const char* kImpossibleSizes = "its header is malformed: it gives sizes no file can have";
 // The size of the fields of an AIFF file's COMM chunk up to its sample rate's end.
 constexpr int64_t kCommFields = 18;
 
@@ -67,6 +66,9 @@ bool StartsAsAiff(int fd) {
 // cannot be: a rate of 0 Hz, or a second audio chunk, which leaves it an audio length below 0.
 std::string OpenFailure(bool aiff) {
   const std::string reason = sf_strerror(nullptr);
+  // Its answer to sizes beyond the 64-bit counts it keeps, as an RF64 file's ds64 chunk may give.
+  if (reason.find("Unspecified internal error") != std::string::npos)
+    return kImpossibleSizes;
   if (reason.find("SF_INFO struct incomplete") != std::string::npos)
     return std::string("its header is malformed: no valid sample rate or audio length (a rate of 0 Hz, or a second '") +
            AudioChunkOf(aiff).id + "' chunk)";
@@ -80,6 +82,10 @@ bool IsRiff(int format) {
 }
 
 bool IsAiff(int format) { return (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_AIFF; }
+
+// What encoders writing to a pipe put in a 32-bit size field for "not known", not a length to hold
+// the file to. Only these: a file of 2 to 4 GB is held to its length as any other.
+bool IsStreamedLength(int64_t size) { return size == 0x7F000000 || size == 0x7FFFF000 || size == 0xFFFFFFFF; }
 
 // How many chunks of this kind the file holds.
 int CountChunks(SNDFILE* file, const char* id) {
@@ -143,13 +149,12 @@ uint64_t Field(const std::vector<unsigned char>& bytes, size_t first, size_t cou
   return value;
 }
 
-// The audio bytes an RF64 file's ds64 chunk gives (its second 64-bit field).
-int64_t Rf64DataBytes(SNDFILE* file) {
+// The audio bytes an RF64 file's ds64 chunk gives (its second 64-bit field); none without one.
+std::optional<uint64_t> Rf64DataBytes(SNDFILE* file) {
   std::vector<unsigned char> ds64(16);
   if (ReadChunk(file, "ds64", &ds64) < 16)
-    return -1;
-  const uint64_t size = Field(ds64, 8, 8, false);
-  return size > static_cast<uint64_t>(INT64_MAX) ? -1 : static_cast<int64_t>(size);
+    return std::nullopt;
+  return Field(ds64, 8, 8, false);
 }
 
 // The sample rate of an AIFF file's COMM chunk, an 80-bit extended number after its channels,
@@ -170,31 +175,41 @@ double AiffRate(SNDFILE* file) {
 // The audio bytes of an AIFF file's SSND chunk: what follows its offset and block size fields,
 // less the offset, the bytes some writers put before the first frame to align the frames to
 // blocks (the block size only tells which alignment; it adds nothing after the frames).
-int64_t AiffDataBytes(SNDFILE* file) {
+std::optional<uint64_t> AiffDataBytes(SNDFILE* file) {
   std::vector<unsigned char> fields(kSsndFields);
   const int64_t size = ReadChunk(file, "SSND", &fields);
-  if (size < kSsndFields || size >= kStreamedLength)
-    return -1;
-  return size - kSsndFields - static_cast<int64_t>(Field(fields, 0, 4, true));
+  const int64_t bytes = size - kSsndFields - static_cast<int64_t>(Field(fields, 0, 4, true));
+  if (size < kSsndFields || IsStreamedLength(size) || bytes < 0)
+    return std::nullopt;
+  return bytes;
 }
 
-// The frames the header gives; -1 where it gives none to hold the file to.
-int64_t FramesInHeader(SNDFILE* file, const SF_INFO& info) {
+// The frames the header gives, -1 where it gives none to hold the file to; false for more audio
+// than a file can hold.
+bool FramesInHeader(SNDFILE* file, const SF_INFO& info, int64_t& frames) {
+  frames = -1;
   const int type = info.format & SF_FORMAT_TYPEMASK;
-  if (type == SF_FORMAT_FLAC) // a stream's encoder writes 0, which libsndfile reads as SF_COUNT_MAX
-    return info.frames == SF_COUNT_MAX ? -1 : info.frames;
-  int64_t bytes = -1;
+  if (type == SF_FORMAT_FLAC) { // a stream's encoder writes 0, which libsndfile reads as SF_COUNT_MAX
+    frames = info.frames == SF_COUNT_MAX ? -1 : info.frames;
+    return true;
+  }
+  std::optional<uint64_t> bytes;
   if (type == SF_FORMAT_RF64) {
     bytes = Rf64DataBytes(file);
   } else if (type == SF_FORMAT_AIFF) {
     bytes = AiffDataBytes(file);
   } else {
-    bytes = ReadChunk(file, "data");
-    if (bytes >= kStreamedLength)
-      bytes = -1;
+    const int64_t size = ReadChunk(file, "data");
+    if (size >= 0 && !IsStreamedLength(size))
+      bytes = size;
   }
   const int64_t frameBytes = BytesPerSample(info.format) * info.channels;
-  return frameBytes > 0 && bytes >= 0 ? bytes / frameBytes : -1;
+  if (!bytes || frameBytes == 0)
+    return true;
+  if (*bytes > static_cast<uint64_t>(INT64_MAX))
+    return false;
+  frames = static_cast<int64_t>(*bytes) / frameBytes;
+  return true;
 }
 
 } // namespace
@@ -230,7 +245,8 @@ Status AudioReader::Open(const std::string& path) {
                          " Hz)");
   mChannels = info.channels;
   mSampleRate = info.samplerate;
-  mHeaderFrames = FramesInHeader(mFile.get(), info);
+  if (!FramesInHeader(mFile.get(), info, mHeaderFrames))
+    return Status::Error(what + kImpossibleSizes);
   mChunk.assign(static_cast<size_t>(kChunkFrames * mChannels), 0.0);
   return Status::Ok();
 }
@@ -306,7 +322,7 @@ Status FloatWavWriter::Open(int fd, const std::string& displayName, double sampl
                             int64_t frames) {
   mName = displayName;
   mChannels = channels;
-  const bool fitsWav = frames >= 0 && frames * channels * static_cast<int64_t>(sizeof(float)) <= kWavDataLimit;
+  const bool fitsWav = frames >= 0 && frames <= kWavDataLimit / (channels * static_cast<int64_t>(sizeof(float)));
   SF_INFO info{};
   info.samplerate = static_cast<int>(std::lround(sampleRate));
   info.channels = channels;

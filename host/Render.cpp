@@ -11,6 +11,8 @@
 #include "Session.h"
 #include "TextUtil.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <unistd.h>
 
@@ -87,7 +89,8 @@ Status Render(const RenderOptions& options, std::FILE* progress, RenderResult& r
   const int64_t latency = options.latencyCompensation ? result.latency : 0;
   const bool showProgress = progress && isatty(fileno(progress)) &&
                             static_cast<double>(headerFrames) >= kProgressMinSeconds * input.SampleRate();
-  ProgressBar bar(progress, showProgress, headerFrames + latency);
+  // A header may give as many frames as a 64-bit count holds.
+  ProgressBar bar(progress, showProgress, std::min(headerFrames, INT64_MAX - latency) + latency);
   StreamResult streamed;
   EVENLANE_RETURN_IF_ERROR(StreamBlocks(
       *plugin, cursor, StreamSetup{input, sidechainReader, writer, options.blockSize, latency}, bar, streamed));

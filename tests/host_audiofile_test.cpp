@@ -80,9 +80,9 @@ void Patch(const std::string& path, const std::string& marker, size_t skip, cons
   WriteWholeFile(path, file);
 }
 
-std::string LittleEndian32(uint32_t value) {
+std::string LittleEndian(uint64_t value, int count = 4) {
   std::string bytes;
-  for (int i = 0; i < 4; ++i)
+  for (int i = 0; i < count; ++i)
     bytes += static_cast<char>(value >> (8 * i) & 0xff);
   return bytes;
 }
@@ -107,7 +107,7 @@ std::string BigEndian(uint32_t value, int bytes) {
 // Appends a chunk to a RIFF file (or, big-endian, an AIFF file) and makes the file's size hold it.
 void AppendChunk(const std::string& path, const std::string& id, const std::string& bytes, bool bigEndian = false) {
   const auto size = [&](size_t value) {
-    return bigEndian ? BigEndian(static_cast<uint32_t>(value), 4) : LittleEndian32(static_cast<uint32_t>(value));
+    return bigEndian ? BigEndian(static_cast<uint32_t>(value), 4) : LittleEndian(value);
   };
   std::string file = ReadWholeFile(path) + id + size(bytes.size()) + bytes;
   file.replace(4, 4, size(file.size() - 8));
@@ -251,17 +251,31 @@ TEST(AudioFileTest, HoldsAFileToTheLengthItsHeaderGives) {
        0, "it ends after 3000 of the 6000 frames its header gives (the file is cut short)"},
       {"a FLAC file whose header gives a huge length", [&] { const std::string p = write("huge.flac", SF_FORMAT_FLAC); SetFlacLength(p, (1ull << 36) - 1); return p; },
        0, "it ends after 3000 of the 68719476735 frames its header gives (the file is cut short)"},
-      {"a WAV file whose data size is 0", [&] { const std::string p = write("zero.wav", SF_FORMAT_WAV); Patch(p, "data", 4, LittleEndian32(0)); return p; },
+      {"a WAV file whose data size is 0", [&] { const std::string p = write("zero.wav", SF_FORMAT_WAV); Patch(p, "data", 4, LittleEndian(0)); return p; },
        0, "it holds no audio frames"},
       {"a WAV file of no frames", [&] { WriteWithSndfile(dir.File("empty.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, Audio{48000, {{}}}); return dir.File("empty.wav"); },
        0, "it holds no audio frames"},
       // Encoders writing to a pipe cannot go back to write the length: these are read to their end.
       {"a FLAC stream of length 0 (not known)", [&] { const std::string p = write("stream.flac", SF_FORMAT_FLAC); SetFlacLength(p, 0); return p; },
        3000, nullptr},
-      {"a WAV stream of length 0xFFFFFFFF", [&] { const std::string p = write("ff.wav", SF_FORMAT_WAV); Patch(p, "data", 4, LittleEndian32(0xFFFFFFFF)); return p; },
+      {"a WAV stream of length 0xFFFFFFFF", [&] { const std::string p = write("ff.wav", SF_FORMAT_WAV); Patch(p, "data", 4, LittleEndian(0xFFFFFFFF)); return p; },
        3000, nullptr},
-      {"a WAV stream of length 0x7FFFF000", [&] { const std::string p = write("sox.wav", SF_FORMAT_WAV); Patch(p, "data", 4, LittleEndian32(0x7FFFF000)); return p; },
+      {"a WAV stream of length 0x7FFFF000", [&] { const std::string p = write("sox.wav", SF_FORMAT_WAV); Patch(p, "data", 4, LittleEndian(0x7FFFF000)); return p; },
        3000, nullptr},
+      {"a WAV stream of length 0x7F000000", [&] { const std::string p = write("pipe.wav", SF_FORMAT_WAV); Patch(p, "data", 4, LittleEndian(0x7F000000)); return p; },
+       3000, nullptr},
+      // Lengths of 2 to 4 GB, and as many bytes as a file can hold, are held to as any other.
+      {"a WAV file of 3 GB cut short", [&] { const std::string p = write("3g.wav", SF_FORMAT_WAV); Patch(p, "data", 4, LittleEndian(0xC0000000)); return p; },
+       0, "it ends after 3000 of the 805306368 frames its header gives (the file is cut short)"},
+      {"a WAV file of nearly 4 GB cut short", [&] { const std::string p = write("4g.wav", SF_FORMAT_WAV); Patch(p, "data", 4, LittleEndian(0xFFFFFFF0)); return p; },
+       0, "it ends after 3000 of the 1073741820 frames its header gives (the file is cut short)"},
+      {"an RF64 file of 2^63 - 1 bytes cut short", [&] { const std::string p = write("huge.rf64", SF_FORMAT_RF64); Patch(p, "ds64", 16, LittleEndian(INT64_MAX, 8)); return p; },
+       0, "it ends after 3000 of the 2305843009213693951 frames its header gives (the file is cut short)"},
+      // No file holds more.
+      {"an RF64 file of 2^63 bytes", [&] { const std::string p = write("over.rf64", SF_FORMAT_RF64); Patch(p, "ds64", 16, LittleEndian(uint64_t{1} << 63, 8)); return p; },
+       0, "its header is malformed: it gives sizes no file can have"},
+      {"an RF64 file of 2^64 - 1 bytes", [&] { const std::string p = write("max.rf64", SF_FORMAT_RF64); Patch(p, "ds64", 16, LittleEndian(UINT64_MAX, 8)); return p; },
+       0, "its header is malformed: it gives sizes no file can have"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -333,7 +347,7 @@ TEST(AudioFileTest, RefusesWhatIsNoReadableAudioFile) {
   WriteWholeFile(dir.File("text.wav"), "this is not audio at all, just some text");
   WriteWithSndfile(dir.File("a.au"), SF_FORMAT_AU | SF_FORMAT_PCM_16, Ramp(1, 10, 8000));
   WriteWithSndfile(dir.File("rate0.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, Ramp(1, 10, 8000));
-  Patch(dir.File("rate0.wav"), "fmt ", 12, LittleEndian32(0));
+  Patch(dir.File("rate0.wav"), "fmt ", 12, LittleEndian(0));
   for (const char* name : {"twodata.wav", "twodatamore.wav"}) {
     WriteWithSndfile(dir.File(name), SF_FORMAT_WAV | SF_FORMAT_PCM_16, Ramp(1, 10, 8000));
     AppendChunk(dir.File(name), "data", std::string(40, '\x01'));

@@ -233,6 +233,17 @@ TEST_F(HostRenderTest, AFileThatEndsBeforeItsHeaderSaysFailsAndLeavesNoOutput) {
   WriteWav(mDir.File("sc.wav"), Noise(1, 20000, kSeed), 48000, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
   const std::string sc = ReadWholeFile(mDir.File("sc.wav"));
   WriteWholeFile(mDir.File("cutsc.wav"), sc.substr(0, sc.size() - 2000)); // 1000 frames short
+  // RF64 files whose ds64 chunk gives more audio bytes than they hold, up to 2^64 - 1.
+  const auto rf64 = [&](const char* name, const Channels& audio, int encoding, uint64_t bytes) {
+    WriteWav(mDir.File(name), audio, 48000, SF_FORMAT_RF64 | encoding);
+    std::string file = ReadWholeFile(mDir.File(name));
+    for (size_t i = 0; i < 8; ++i)
+      file[file.find("ds64") + 16 + i] = static_cast<char>(bytes >> (8 * i));
+    WriteWholeFile(mDir.File(name), file);
+  };
+  rf64("huge.wav", mInput, SF_FORMAT_FLOAT, uint64_t{1} << 62);
+  rf64("max8bit.wav", Channels(1, std::vector<float>(1000, 0.5f)), SF_FORMAT_PCM_U8, INT64_MAX);
+  rf64("over.wav", mInput, SF_FORMAT_FLOAT, UINT64_MAX);
   const struct {
     std::vector<std::string> args; // after "render"
     std::string message;
@@ -243,6 +254,14 @@ TEST_F(HostRenderTest, AFileThatEndsBeforeItsHeaderSaysFailsAndLeavesNoOutput) {
       {{In(), Out(), "--sidechain", mDir.File("cutsc.wav")},
        "cannot read '" + mDir.File("cutsc.wav") + "': it ends after 19000 of the 20000 frames its header gives (the "
                                                    "file is cut short)"},
+      {{mDir.File("huge.wav"), Out()},
+       "cannot read '" + mDir.File("huge.wav") + "': it ends after 30000 of the 576460752303423488 frames its header "
+                                                  "gives (the file is cut short)"},
+      {{mDir.File("max8bit.wav"), Out()},
+       "cannot read '" + mDir.File("max8bit.wav") + "': it ends after 1000 of the 9223372036854775807 frames its "
+                                                     "header gives (the file is cut short)"},
+      {{mDir.File("over.wav"), Out()},
+       "cannot read '" + mDir.File("over.wav") + "': its header is malformed: it gives sizes no file can have"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
