@@ -225,8 +225,10 @@ Status AudioReader::Open(const std::string& path) {
   const bool startsAsAiff = StartsAsAiff(mFd.Get());
   SF_INFO info{};
   mFile.reset(sf_open_fd(mFd.Get(), SFM_READ, &info, SF_FALSE));
-  if (!mFile)
+  if (!mFile) {
+    mFd.Release(); // libsndfile has closed it, whatever it was told: its number may be another file's now
     return Status::Error(what + OpenFailure(startsAsAiff));
+  }
   if (!IsSupportedContainer(info.format))
     return Status::Error(what + FormatName(info.format) + " is not supported (use WAV, AIFF or FLAC)");
   if (info.channels < 1 || info.samplerate < 1)

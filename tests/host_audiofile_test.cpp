@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 
 using namespace evenlane::host;
 
@@ -373,6 +375,19 @@ TEST(AudioFileTest, RefusesWhatIsNoReadableAudioFile) {
     AudioReader reader;
     EXPECT_EQ(reader.Open(c.path).Message(), "cannot read '" + c.path + "': " + c.reason);
   }
+}
+
+TEST(AudioFileTest, AFileThatFailsToOpenLeavesTheDescriptorsOfOthersAlone) {
+  TempDir dir;
+  WriteWholeFile(dir.File("text.wav"), "this is not audio at all, just some text");
+  AudioReader reader;
+  ASSERT_FALSE(reader.Open(dir.File("text.wav")).IsOk());
+  // The lowest descriptor free: the one the failed file had, if it is closed.
+  const int other = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_FALSE(reader.Open(dir.File("text.wav")).IsOk());
+  EXPECT_NE(fcntl(other, F_GETFD), -1) << "the reader closed a descriptor not its own";
+  close(other);
 }
 
 TEST(AudioFileTest, RefusesAnAiffFileWhoseRateOrSoundDataCannotBe) {
