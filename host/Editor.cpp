@@ -47,7 +47,9 @@ public:
 
   // Reads and processes the next block; got is the input frames in it (0 at the end).
   Status Next(EditorPlugin& plugin, int& got) {
-    EVENLANE_RETURN_IF_ERROR(ReadOrSilence(mInput, *mIn, mOptions->blockSize, got));
+    // Only the frames read are processed: nothing after them is silenced, which for an input of a
+    // few frames going round would cost more than the rest of a round.
+    EVENLANE_RETURN_IF_ERROR(mInput.Read(mIn->Channels(), mOptions->blockSize, got));
     if (got == 0)
       return Status::Ok();
     int sidechainGot = 0;

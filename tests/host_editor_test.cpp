@@ -374,8 +374,14 @@ TEST_F(HostEditorWindow, AShortInputPlaysOverAndOverWithoutSpinning) {
     return run.cpuSeconds;
   };
   const double longInput = cpuSeconds("long.wav");
-  for (const char* input : {"short.wav", "one.wav"})
-    EXPECT_LT(cpuSeconds(input), longInput + 1.0) << "the loop over " << input << " spins";
+  // A spin takes the processor for all of the 3 s. One frame goes round 48000 times a second, in
+  // as many process calls, which a sanitizer makes cost a quarter of it.
+  const struct {
+    const char* input;
+    double allowance; // seconds more than the long input's
+  } cases[] = {{"short.wav", 1.0}, {"one.wav", 1.5}};
+  for (const auto& c : cases)
+    EXPECT_LT(cpuSeconds(c.input), longInput + c.allowance) << "the loop over " << c.input << " spins";
 }
 
 TEST_F(HostEditorWindow, APlayGoesRoundTheFilesItOpenedWhateverIsPutInTheirPlace) {
