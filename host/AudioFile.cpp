@@ -22,9 +22,10 @@ constexpr int64_t kChunkFrames = 1024;
 constexpr int64_t kWavDataLimit = 0xFFFFFFFFLL - 4096;
 // The size of the offset and block size fields that open an AIFF file's SSND chunk.
 constexpr int64_t kSsndFields = 8;
-constexpr const char* kImpossibleSizes = "its header is malformed: it gives sizes no file can have";
 // The size of the fields of an AIFF file's COMM chunk up to its sample rate's end.
 constexpr int64_t kCommFields = 18;
+// Why a header that gives more audio bytes than a file can hold is refused.
+constexpr const char* kImpossibleSizes = "its header is malformed: it gives sizes no file can have";
 
 bool IsSupportedContainer(int format) {
   switch (format & SF_FORMAT_TYPEMASK) {
