@@ -120,11 +120,6 @@ Status MakePlugin(const EditorOptions& options, Play* play, std::unique_ptr<Edit
   return plugin->Activate(channels, play ? play->SidechainChannels() : 0, rate, options.blockSize);
 }
 
-Status WriteText(PendingFile& file, const std::string& text) {
-  EVENLANE_RETURN_IF_ERROR(file.Write(text.data(), text.size()));
-  return file.Commit();
-}
-
 // The picture and the description of the editor, opened headless, into their files opened for them.
 Status RunHeadless(const EditorOptions& options, EditorPlugin& plugin, PendingFile& picture, PendingFile& dump,
                    EditorResult& result) {
@@ -139,22 +134,25 @@ Status RunHeadless(const EditorOptions& options, EditorPlugin& plugin, PendingFi
     char error[256] = {};
     if (!probe->WritePNG(picture.TempPath().c_str(), error, sizeof(error)))
       return Status::Error("cannot write '" + options.snapshot + "': " + error);
-    EVENLANE_RETURN_IF_ERROR(picture.Commit());
     const float scale = probe->PixelsPerPoint();
     result.lines.push_back("wrote " + options.snapshot + ": the editor, " + std::to_string(probe->Width()) + " x " +
                            std::to_string(probe->Height()) + " points at " +
                            std::to_string(static_cast<int>(std::lround(static_cast<float>(probe->Width()) * scale))) + " x " +
                            std::to_string(static_cast<int>(std::lround(static_cast<float>(probe->Height()) * scale))) + " pixels");
   }
-  if (options.dumpControls) {
-    const std::string json = ControlsJSON(*probe);
-    if (options.dumpPath.empty()) {
-      std::fputs(json.c_str(), stdout);
-    } else {
-      EVENLANE_RETURN_IF_ERROR(WriteText(dump, json));
-      result.lines.push_back("wrote " + options.dumpPath + ": " + std::to_string(probe->NControls()) + " controls");
-    }
+  const std::string json = options.dumpControls ? ControlsJSON(*probe) : "";
+  std::vector<PendingFile*> files;
+  if (!options.snapshot.empty())
+    files.push_back(&picture);
+  if (!options.dumpPath.empty()) {
+    EVENLANE_RETURN_IF_ERROR(dump.Write(json.data(), json.size()));
+    result.lines.push_back("wrote " + options.dumpPath + ": " + std::to_string(probe->NControls()) + " controls");
+    files.push_back(&dump);
   }
+  // Together, so that one that fails leaves the other as it was too.
+  EVENLANE_RETURN_IF_ERROR(PendingFile::CommitAll(files));
+  if (options.dumpControls && options.dumpPath.empty())
+    std::fputs(json.c_str(), stdout);
   return Status::Ok();
 }
 

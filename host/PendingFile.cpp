@@ -6,8 +6,10 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace evenlane::host {
@@ -26,6 +28,14 @@ mode_t NewFileMode() {
   const mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
+}
+
+// Whether this process may act on files it does not own as their owner would (CAP_FOWNER), as
+// replacing one in a sticky folder needs.
+bool MayOverrideOwnership() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+  return syscall(SYS_capget, &header, data) == 0 && (data[CAP_FOWNER / 32].effective & (1u << (CAP_FOWNER % 32))) != 0;
 }
 
 // What mkostemp does, in a directory held open: a new file named from pattern, whose trailing Xs
@@ -63,10 +73,36 @@ void PendingFile::Discard() {
   mFd = -1;
   mTempName.clear();
   mTempPath.clear();
+  mTarget.Reset();
   mDirectory.Reset();
 }
 
 Status PendingFile::Failure() const { return Status::Error("cannot write '" + mName + "': " + SystemErrorText()); }
+
+Status PendingFile::CheckDestination(struct stat& info, bool& exists) const {
+  // A name that is none (the path ends in a slash) is its directory.
+  const char* name = mFileName.empty() ? "." : mFileName.c_str();
+  exists = fstatat(mDirectory.Get(), name, &info, 0) == 0;
+  if (!exists)
+    return errno == ENOENT ? Status::Ok() : Failure();
+  const std::string problem = FileTypeProblem(info.st_mode);
+  if (!problem.empty())
+    return Status::Error("cannot write '" + mName + "': " + problem);
+  // As cp does: a file its user may not write is not replaced, though root may write any.
+  if (faccessat(mDirectory.Get(), name, W_OK, AT_EACCESS) != 0)
+    return Failure();
+  return Status::Ok();
+}
+
+// As rename judges it: in a sticky folder only the file's owner, the folder's, or one who may
+// override ownership may replace a file.
+bool PendingFile::RenameMayReplace(const struct stat& info) const {
+  struct stat folder;
+  if (fstat(mDirectory.Get(), &folder) != 0)
+    return false;
+  const uid_t user = geteuid();
+  return !(folder.st_mode & S_ISVTX) || info.st_uid == user || folder.st_uid == user || MayOverrideOwnership();
+}
 
 Status PendingFile::Open(const std::string& destination) {
   Discard();
@@ -75,21 +111,6 @@ Status PendingFile::Open(const std::string& destination) {
   const Status followed = FollowSymlinks(destination, target);
   if (!followed.IsOk())
     return Status::Error("cannot write '" + destination + "': " + followed.Message());
-  mMode = NewFileMode();
-  mInPlace = false;
-  struct stat info;
-  if (stat(target.c_str(), &info) == 0) {
-    const std::string problem = FileTypeProblem(info.st_mode);
-    if (!problem.empty())
-      return Status::Error("cannot write '" + destination + "': " + problem);
-    // As cp does: a file its user may not write is not replaced, though root may write any.
-    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-      return Failure();
-    mMode = info.st_mode & 0777;
-    mInPlace = info.st_nlink > 1;
-  } else if (errno != ENOENT) {
-    return Failure();
-  }
   const std::string directory = DirectoryPart(target);
   mFileName = NamePart(target);
   if (mFileName.size() > NAME_MAX) {
@@ -99,6 +120,9 @@ Status PendingFile::Open(const std::string& destination) {
   mDirectory.Reset(open(directory.empty() ? "." : directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (mDirectory.Get() < 0)
     return Failure();
+  struct stat info;
+  bool exists = false;
+  EVENLANE_RETURN_IF_ERROR(CheckDestination(info, exists));
   // Created and recorded with no stop between, so that a stop never misses it.
   const StopsHeld held;
   std::string name = kTempPrefix + mFileName.substr(0, kTempNameRoom) + kTempSuffix;
@@ -131,44 +155,77 @@ Status PendingFile::Write(const void* data, size_t size) {
   return Status::Ok();
 }
 
-bool PendingFile::CopyOntoDestination() const {
+Status PendingFile::Prepare() {
+  if (mFd < 0)
+    return Status::Error("cannot write '" + mName + "': nothing was written");
+  struct stat info;
+  bool exists = false;
+  EVENLANE_RETURN_IF_ERROR(CheckDestination(info, exists));
+  if (fsync(mFd) != 0)
+    return Failure();
+  mInPlace = exists && (info.st_nlink > 1 || !RenameMayReplace(info));
+  if (mInPlace) {
+    const off_t size = lseek(mFd, 0, SEEK_END);
+    mTarget.Reset(openat(mDirectory.Get(), mFileName.c_str(), O_WRONLY | O_CLOEXEC));
+    if (size < 0 || mTarget.Get() < 0)
+      return Failure();
+    if (size > 0 && fallocate(mTarget.Get(), FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP)
+      return Failure();
+    return Status::Ok();
+  }
+  // The temporary file is where it was made: its folder was not removed meanwhile.
+  struct stat made;
+  struct stat found;
+  if (fstat(mFd, &made) != 0 || fstatat(mDirectory.Get(), mTempName.c_str(), &found, AT_SYMLINK_NOFOLLOW) != 0)
+    return Failure();
+  if (made.st_dev != found.st_dev || made.st_ino != found.st_ino) {
+    errno = ENOENT;
+    return Failure();
+  }
+  // Private while it was written; now the permissions of the file it replaces, or those a newly
+  // created file would get.
+  return fchmod(mFd, exists ? info.st_mode & 0777 : NewFileMode()) == 0 ? Status::Ok() : Failure();
+}
+
+bool PendingFile::CopyOntoDestination() {
   const off_t size = lseek(mFd, 0, SEEK_END);
-  FileDescriptor target(openat(mDirectory.Get(), mFileName.c_str(), O_WRONLY | O_CLOEXEC));
-  if (size < 0 || target.Get() < 0)
-    return false;
-  if (size > 0 && fallocate(target.Get(), FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP)
+  if (size < 0)
     return false;
   off_t in = 0;
   off_t out = 0;
   while (in < size) {
-    const ssize_t copied = copy_file_range(mFd, &in, target.Get(), &out, static_cast<size_t>(size - in), 0);
+    const ssize_t copied = copy_file_range(mFd, &in, mTarget.Get(), &out, static_cast<size_t>(size - in), 0);
     if (copied == 0)
       errno = EIO; // the temporary file is shorter than it was a moment ago
     if (copied <= 0)
       return false;
   }
-  return ftruncate(target.Get(), size) == 0 && fsync(target.Get()) == 0 && close(target.Release()) == 0;
+  return ftruncate(mTarget.Get(), size) == 0 && fsync(mTarget.Get()) == 0 && close(mTarget.Release()) == 0;
 }
 
-Status PendingFile::Commit() {
-  if (mFd < 0)
-    return Status::Error("cannot write '" + mName + "': nothing was written");
+Status PendingFile::Place() {
+  if (mInPlace)
+    return CopyOntoDestination() ? Status::Ok() : Failure();
+  const bool closed = close(mFd) == 0;
+  mFd = -1;
+  if (!closed || renameat(mDirectory.Get(), mTempName.c_str(), mDirectory.Get(), mFileName.c_str()) != 0)
+    return Failure();
+  mTempName.clear();
+  return Status::Ok();
+}
+
+Status PendingFile::CommitAll(const std::vector<PendingFile*>& files) {
   const StopsHeld held;
-  bool placed = fsync(mFd) == 0;
-  if (placed && mInPlace) {
-    placed = CopyOntoDestination();
-  } else if (placed) {
-    // Private while it was written (a writer may reopen it by its path); now the permissions of
-    // the file it replaces, or those a newly created file would get.
-    fchmod(mFd, mMode);
-    placed = close(mFd) == 0;
-    mFd = -1;
-    placed = placed && renameat(mDirectory.Get(), mTempName.c_str(), mDirectory.Get(), mFileName.c_str()) == 0;
-    if (placed)
-      mTempName.clear();
-  }
-  const Status result = placed ? Status::Ok() : Failure();
-  Discard();
+  const auto each = [&files](Status (PendingFile::*step)()) {
+    for (PendingFile* file : files)
+      EVENLANE_RETURN_IF_ERROR((file->*step)());
+    return Status::Ok();
+  };
+  Status result = each(&PendingFile::Prepare);
+  if (result.IsOk())
+    result = each(&PendingFile::Place);
+  for (PendingFile* file : files)
+    file->Discard();
   return result;
 }
 

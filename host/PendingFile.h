@@ -4,18 +4,21 @@
 // SIGINT, SIGTERM or SIGHUP removes the temporary file too. The destination is a new name or a
 // regular file that the user may write, as cp has it (never a device or pipe, nor a file
 // write-protected from its user, though root may write any): a symbolic link is written through
-// to the file it names, and a replaced file keeps its permissions. A file that has other names
-// (hard links) is overwritten in place when complete, so that every name sees the new content;
+// to the file it names, and a replaced file keeps its permissions. A file that a rename cannot
+// replace as it was (one with other names, hard links, or one in a sticky folder such as /tmp
+// that this user may write but not rename over) is overwritten in place when complete, as cp does;
 // its space is reserved first, so that a full disk fails before it changes. Both names are reached
 // through the destination's directory as it was opened, wherever it is moved meanwhile.
 
 #include "FileAccess.h"
 #include "Status.h"
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace evenlane::host {
 
@@ -35,11 +38,20 @@ public:
   // Writes all of the bytes, or fails with the reason.
   Status Write(const void* data, size_t size);
   // Flushes the temporary file and puts it in place.
-  Status Commit();
+  Status Commit() { return CommitAll({this}); }
+  // Puts all of the files in place, or none when one of them cannot be: each is flushed and its
+  // destination checked again (its folder still there, the file still one it may replace) before
+  // the first goes in place, and a stop waits until the last is.
+  static Status CommitAll(const std::vector<PendingFile*>& files);
 
 private:
   void Discard();
-  bool CopyOntoDestination() const;
+  // The destination as it is now: absent (exists false), or a regular file its user may write.
+  Status CheckDestination(struct stat& info, bool& exists) const;
+  bool RenameMayReplace(const struct stat& info) const;
+  Status Prepare(); // everything short of putting the file in place
+  Status Place();
+  bool CopyOntoDestination();
   Status Failure() const; // "cannot write 'name': " and errno's text
 
   std::string mName;          // as given, for messages
@@ -47,8 +59,8 @@ private:
   std::string mFileName;      // the destination's name in it
   std::string mTempName;      // the temporary file's name in it; empty when there is none
   std::string mTempPath;
-  mode_t mMode = 0;           // the permissions the file gets when put in place
   bool mInPlace = false;
+  FileDescriptor mTarget;     // when written in place: the destination, its space reserved
   int mFd = -1;
   int mRecord = -1;           // for its removal on a stop
 };

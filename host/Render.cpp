@@ -109,12 +109,13 @@ Status Render(const RenderOptions& options, std::FILE* progress, RenderResult& r
                            " automation rows lie after the end of the render and were not applied");
 
   EVENLANE_RETURN_IF_ERROR(writer.Close());
-  if (!options.stateOut.empty())
+  std::vector<PendingFile*> outputs = {&audioFile};
+  if (!options.stateOut.empty()) {
     EVENLANE_RETURN_IF_ERROR(stateFile.Write(stateOut.data(), stateOut.size()));
-  // The state goes in place after the output, so that a render whose output fails saves no state.
-  EVENLANE_RETURN_IF_ERROR(audioFile.Commit());
-  if (!options.stateOut.empty())
-    EVENLANE_RETURN_IF_ERROR(stateFile.Commit());
+    outputs.push_back(&stateFile);
+  }
+  // Together, so that a render whose output or state fails leaves both as they were.
+  EVENLANE_RETURN_IF_ERROR(PendingFile::CommitAll(outputs));
 
   RenderSummary& summary = result.summary;
   summary.output = options.output;

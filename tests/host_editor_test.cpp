@@ -46,6 +46,17 @@ void WriteSilenceThenTone(const std::string& path) {
   WriteWav(path, channels, kRate);
 }
 
+// The editor headless after a play long enough to act on meanwhile (a minute in blocks of one
+// frame), started with args after "editor --play ..."; it returns once the temporary files lie
+// beside the destinations, and says whether they came.
+bool StartLongPlay(const TempDir& dir, std::vector<std::string> args, const std::vector<std::string>& destinations,
+                   pid_t& pid) {
+  WriteWav(dir.File("long.wav"), Channels(2, std::vector<float>(60 * kRate, 0.0f)), kRate);
+  args.insert(args.begin(), {"editor", "--play", dir.File("long.wav"), "--block", "1"});
+  pid = StartHost(dir, args, RunOptions{"", 0, true});
+  return WaitForTemporaryFiles(destinations);
+}
+
 } // namespace
 
 TEST(HostEditor, SnapshotHasTheEditorsPixelSize) {
@@ -212,6 +223,26 @@ TEST(HostEditor, NoFileItWritesIsOneItReadsOrWritesBesides) {
                                     "--automation", dir.File("auto.csv"), "--dump-controls"},
                               RunOptions{"", 0, true});
   EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+TEST(HostEditor, APictureAndADumpArePutInPlaceTogetherOrNotAtAll) {
+  TempDir dir;
+  ASSERT_EQ(mkdir(dir.File("sub").c_str(), 0755), 0);
+  WriteWholeFile(dir.File("old.png"), "previous");
+  WriteWholeFile(dir.File("sub/old.json"), "previous");
+  pid_t pid = -1;
+  const bool started = StartLongPlay(dir, {"--snapshot", dir.File("old.png"), "--dump-controls", dir.File("sub/old.json")},
+                                     {dir.File("old.png"), dir.File("sub/old.json")}, pid);
+  if (started)
+    TempDir::Remove(dir.File("sub")); // the dump's folder, with its temporary file
+  const HostRun run = FinishHost(dir, pid);
+  ASSERT_TRUE(started) << "the editor made no temporary files";
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "evenlane-host: cannot write '" + dir.File("sub/old.json") + "': No such file or directory\n");
+  EXPECT_TRUE(ReadWholeFile(dir.File("old.png")) == "previous") << "the picture was replaced";
+  std::vector<std::string> names = dir.Names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"long.wav", "old.png"}));
 }
 
 // The editor command in a window on the X display, the input playing meanwhile.

@@ -21,12 +21,6 @@ Status WriteCompletely(const std::string& path, const std::string& content) {
   return file.Commit();
 }
 
-struct stat Stat(const std::string& path) {
-  struct stat info {};
-  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
-  return info;
-}
-
 bool IsSymlink(const std::string& path) {
   struct stat info {};
   return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
@@ -161,4 +155,36 @@ TEST(PendingFileTest, AsManyFilesAtOnceAsAStopCanRemoveAndNoMore) {
   EXPECT_EQ(dir.Names().size(), 8u);
   EXPECT_TRUE(files[0].Commit().IsOk());
   EXPECT_TRUE(files[8].Open(dir.File("8")).IsOk()) << "a file put in place gives up its record";
+}
+
+TEST(PendingFileTest, FilesCommittedTogetherAreAllPutInPlaceOrNone) {
+  TempDir dir;
+  // One file in each of folders a and b, the folder named removed (with its temporary file) before
+  // the commit; none when all goes well.
+  for (const std::string removed : {"a", "b", ""}) {
+    SCOPED_TRACE("folder removed: '" + removed + "'");
+    for (const char* folder : {"a", "b"}) {
+      mkdir(dir.File(folder).c_str(), 0755);
+      WriteWholeFile(dir.File(folder) + "/out", "previous");
+    }
+    PendingFile first;
+    PendingFile second;
+    ASSERT_TRUE(first.Open(dir.File("a/out")).IsOk());
+    ASSERT_TRUE(second.Open(dir.File("b/out")).IsOk());
+    ASSERT_TRUE(first.Write("one", 3).IsOk());
+    ASSERT_TRUE(second.Write("two", 3).IsOk());
+    if (!removed.empty())
+      TempDir::Remove(dir.File(removed));
+    const Status committed = PendingFile::CommitAll({&first, &second});
+    if (removed.empty()) {
+      EXPECT_TRUE(committed.IsOk()) << committed.Message();
+      EXPECT_EQ(ReadWholeFile(dir.File("a/out")), "one");
+      EXPECT_EQ(ReadWholeFile(dir.File("b/out")), "two");
+      continue;
+    }
+    EXPECT_EQ(committed.Message(), "cannot write '" + dir.File(removed + "/out") + "': No such file or directory");
+    const std::string kept = dir.File(removed == "a" ? "b" : "a");
+    EXPECT_EQ(ReadWholeFile(kept + "/out"), "previous");
+    EXPECT_EQ(TempDir::NamesIn(kept), std::vector<std::string>{"out"});
+  }
 }

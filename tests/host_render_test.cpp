@@ -72,17 +72,7 @@ protected:
     WriteWav(mDir.File("long.wav"), Noise(1, 60 * 48000, kSeed), 48000, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     const pid_t pid =
         StartHost(mDir, {"render", mDir.File("long.wav"), out, "--state-out", state, "--block", "1"}, options);
-    const auto hasTemporary = [](const std::string& destination) {
-      const size_t slash = destination.rfind('/');
-      const std::string start = "." + destination.substr(slash + 1) + ".partial-";
-      for (const std::string& name : TempDir::NamesIn(destination.substr(0, slash)))
-        if (name.rfind(start, 0) == 0)
-          return true;
-      return false;
-    };
-    for (int wait = 0; wait < 20000 && !(hasTemporary(out) && hasTemporary(state)); ++wait)
-      usleep(1000);
-    if (!hasTemporary(out) || !hasTemporary(state)) {
+    if (!WaitForTemporaryFiles({out, state})) {
       kill(pid, SIGKILL);
       FinishHost(mDir, pid);
       return -1;
@@ -815,19 +805,53 @@ TEST_F(HostRenderTest, AStopBySignalRemovesTheTemporaryFilesAndLeavesThePrevious
   EXPECT_EQ(ReadWholeFile(state), "previous state");
 }
 
-TEST_F(HostRenderTest, ARenderWhoseOutputCannotBePutInPlaceSavesNoState) {
-  const std::string state = mDir.File("s.state");
-  WriteWholeFile(state, "previous state");
-  ASSERT_EQ(mkdir(mDir.File("sub").c_str(), 0755), 0);
-  const pid_t pid = StartLongRender(mDir.File("sub/out.wav"), state);
-  ASSERT_NE(pid, -1) << "the render made no temporary files";
-  TempDir::Remove(mDir.File("sub")); // OUT's folder, with the temporary file in it
-  const HostRun run = FinishHost(mDir, pid);
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "evenlane-host: cannot write '" + mDir.File("sub/out.wav") + "': No such file or directory\n");
-  EXPECT_EQ(ReadWholeFile(state), "previous state");
-  for (const std::string& name : mDir.Names())
-    EXPECT_EQ(name.find(".partial-"), std::string::npos) << name;
+TEST_F(HostRenderTest, ARenderWhoseOutputOrStateCannotBePutInPlaceReplacesNeither) {
+  // The folder of one of them removed, with its temporary file, while the render runs.
+  for (const bool stateFails : {false, true}) {
+    SCOPED_TRACE(stateFails ? "the state's folder removed" : "OUT's folder removed");
+    ASSERT_EQ(mkdir(mDir.File("sub").c_str(), 0755), 0);
+    const std::string out = stateFails ? Out() : mDir.File("sub/out.wav");
+    const std::string state = stateFails ? mDir.File("sub/s.state") : mDir.File("s.state");
+    WriteWholeFile(out, "previous");
+    WriteWholeFile(state, "previous state");
+    const pid_t pid = StartLongRender(out, state);
+    ASSERT_NE(pid, -1) << "the render made no temporary files";
+    TempDir::Remove(mDir.File("sub"));
+    const HostRun run = FinishHost(mDir, pid);
+    EXPECT_EQ(run.exitCode, 1);
+    const std::string failed = stateFails ? state : out;
+    EXPECT_EQ(run.err, "evenlane-host: cannot write '" + failed + "': No such file or directory\n");
+    EXPECT_TRUE(ReadWholeFile(stateFails ? out : state) == (stateFails ? "previous" : "previous state"))
+        << "the other file was replaced";
+    for (const std::string& name : mDir.Names())
+      EXPECT_EQ(name.find(".partial-"), std::string::npos) << name;
+  }
+}
+
+TEST_F(HostRenderTest, AFileInAStickyFolderThatARenameMayNotReplaceIsWrittenInPlace) {
+  // In a sticky folder (as /tmp) a file of another owner cannot be renamed over, though its
+  // permissions let the user write it: the host, running as nobody, writes it in place as cp does.
+  if (geteuid() != 0)
+    GTEST_SKIP() << "the files of another owner are made as root";
+  ASSERT_EQ(chmod(mDir.File("").c_str(), 0777), 0);
+  ASSERT_EQ(mkdir(mDir.File("sticky").c_str(), 0777), 0);
+  ASSERT_EQ(chmod(mDir.File("sticky").c_str(), 01777), 0);
+  for (const bool outInSticky : {true, false}) {
+    const std::string out = outInSticky ? mDir.File("sticky/out.wav") : Out();
+    const std::string state = outInSticky ? mDir.File("s.state") : mDir.File("sticky/s.state");
+    SCOPED_TRACE(out + ", " + state);
+    for (const std::string& path : {out, state}) {
+      WriteWholeFile(path, "previous");
+      ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+    }
+    const HostRun run = RunHost(mDir, {"render", In(), out, "--state-out", state}, RunOptions{"", 0, true, true});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadWav(out), mInput);
+    EXPECT_EQ(ReadWholeFile(state).size(), 220u);
+    EXPECT_EQ(Stat(outInSticky ? out : state).st_uid, 0u) << "written in place, it keeps its owner";
+    for (const std::string& name : TempDir::NamesIn(mDir.File("sticky")))
+      EXPECT_EQ(name.find(".partial-"), std::string::npos) << name;
+  }
 }
 
 TEST_F(HostRenderTest, TheOutputIsWrittenThroughALinkAndKeepsTheModeOfTheFileItReplaces) {

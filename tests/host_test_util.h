@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -76,6 +77,12 @@ inline std::string ReadWholeFile(const std::string& path) {
 
 inline void WriteWholeFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline struct stat Stat(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return info;
 }
 
 inline bool FileExists(const std::string& path) {
@@ -177,6 +184,22 @@ inline HostRun FinishHost(const TempDir& dir, pid_t pid,
   unlink(dir.File(".stdout").c_str());
   unlink(dir.File(".stderr").c_str());
   return run;
+}
+
+// Waits until the host has made its temporary file beside each destination; false if one never came.
+inline bool WaitForTemporaryFiles(const std::vector<std::string>& destinations) {
+  const auto hasTemporary = [](const std::string& destination) {
+    const size_t slash = destination.rfind('/');
+    const std::string start = "." + destination.substr(slash + 1) + ".partial-";
+    for (const std::string& name : TempDir::NamesIn(destination.substr(0, slash)))
+      if (name.rfind(start, 0) == 0)
+        return true;
+    return false;
+  };
+  const auto allThere = [&] { return std::all_of(destinations.begin(), destinations.end(), hasTemporary); };
+  for (int wait = 0; wait < 20000 && !allThere(); ++wait)
+    usleep(1000);
+  return allThere();
 }
 
 inline HostRun RunHost(const TempDir& dir, std::vector<std::string> args, const RunOptions& options = {}) {
