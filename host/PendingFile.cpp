@@ -163,7 +163,10 @@ Status PendingFile::Prepare() {
   EVENLANE_RETURN_IF_ERROR(CheckDestination(info, exists));
   if (fsync(mFd) != 0)
     return Failure();
-  mInPlace = exists && (info.st_nlink > 1 || !RenameMayReplace(info));
+  // What the file replaced was stays, as cp has it: its other names, and its owner and group,
+  // which the replacement is given (root may give any; a user, only their own and their groups'). A
+  // rename that cannot keep them, or that its folder refuses, gives way to writing in place.
+  mInPlace = exists && (info.st_nlink > 1 || !RenameMayReplace(info) || fchown(mFd, info.st_uid, info.st_gid) != 0);
   if (mInPlace) {
     const off_t size = lseek(mFd, 0, SEEK_END);
     mTarget.Reset(openat(mDirectory.Get(), mFileName.c_str(), O_WRONLY | O_CLOEXEC));

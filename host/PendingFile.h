@@ -4,9 +4,10 @@
 // SIGINT, SIGTERM or SIGHUP removes the temporary file too. The destination is a new name or a
 // regular file that the user may write, as cp has it (never a device or pipe, nor a file
 // write-protected from its user, though root may write any): a symbolic link is written through
-// to the file it names, and a replaced file keeps its permissions. A file that a rename cannot
-// replace as it was (one with other names, hard links, or one in a sticky folder such as /tmp
-// that this user may write but not rename over) is overwritten in place when complete, as cp does;
+// to the file it names, and a replaced file keeps its permissions, owner and group. A file that a
+// rename cannot replace as it was (one with other names, hard links, one whose owner or group this
+// user may not give, or one in a sticky folder such as /tmp that this user may write but not rename
+// over) is overwritten in place when complete, as cp does;
 // its space is reserved first, so that a full disk fails before it changes. Both names are reached
 // through the destination's directory as it was opened, wherever it is moved meanwhile.
 

@@ -854,6 +854,37 @@ TEST_F(HostRenderTest, AFileInAStickyFolderThatARenameMayNotReplaceIsWrittenInPl
   }
 }
 
+TEST_F(HostRenderTest, AReplacedFileKeepsItsOwnerAndGroup) {
+  // As cp has it: root's render over a user's file leaves it the user's, and a user's render over
+  // a file of root's that the user may write leaves it root's.
+  if (geteuid() != 0)
+    GTEST_SKIP() << "the files of another owner are made as root";
+  ASSERT_EQ(chmod(mDir.File("").c_str(), 0777), 0);
+  constexpr uid_t kNobody = 65534;
+  const struct {
+    bool unprivileged; // the host runs as nobody
+    uid_t owner;       // of the files it replaces, and their group
+  } cases[] = {{false, kNobody}, {true, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.unprivileged ? "nobody replaces root's files" : "root replaces nobody's files");
+    for (const std::string& path : {Out(), mDir.File("s.state")}) {
+      WriteWholeFile(path, "previous");
+      ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+      ASSERT_EQ(chown(path.c_str(), c.owner, c.owner), 0);
+    }
+    const HostRun run =
+        RunHost(mDir, {"render", In(), Out(), "--state-out", mDir.File("s.state")}, RunOptions{"", 0, true, c.unprivileged});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadWav(Out()), mInput);
+    EXPECT_EQ(ReadWholeFile(mDir.File("s.state")).size(), 220u);
+    for (const std::string& path : {Out(), mDir.File("s.state")}) {
+      EXPECT_EQ(Stat(path).st_uid, c.owner) << path;
+      EXPECT_EQ(Stat(path).st_gid, c.owner) << path;
+      EXPECT_EQ(Stat(path).st_mode & 0777, 0666u) << path;
+    }
+  }
+}
+
 TEST_F(HostRenderTest, TheOutputIsWrittenThroughALinkAndKeepsTheModeOfTheFileItReplaces) {
   WriteWholeFile(mDir.File("target.wav"), "previous");
   chmod(mDir.File("target.wav").c_str(), 0640);
