@@ -132,7 +132,7 @@ Status RunHeadless(const EditorOptions& options, EditorPlugin& plugin, PendingFi
   probe->Idle();
   if (!options.snapshot.empty()) {
     char error[256] = {};
-    if (!probe->WritePNG(picture.TempPath().c_str(), error, sizeof(error)))
+    if (!probe->WritePNG(picture.Descriptor(), error, sizeof(error)))
       return Status::Error("cannot write '" + options.snapshot + "': " + error);
     const float scale = probe->PixelsPerPoint();
     result.lines.push_back("wrote " + options.snapshot + ": the editor, " + std::to_string(probe->Width()) + " x " +

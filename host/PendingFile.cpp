@@ -39,8 +39,8 @@ bool MayOverrideOwnership() {
 }
 
 // What mkostemp does, in a directory held open: a new file named from pattern, whose trailing Xs
-// become letters and digits at random, readable and writable by its user alone (whatever the
-// umask, so that a writer may reopen it by its path). The name made is left in pattern.
+// become letters and digits at random, private to its user until it is complete. The name made is
+// left in pattern.
 int CreateUniqueFile(int directory, std::string& pattern) {
   constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   const size_t start = pattern.size() - kTempRandomLength;
@@ -51,8 +51,6 @@ int CreateUniqueFile(int directory, std::string& pattern) {
     for (size_t i = 0; i < kTempRandomLength; ++i)
       pattern[start + i] = kLetters[random[i] % (sizeof(kLetters) - 1)];
     const int fd = openat(directory, pattern.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0)
-      fchmod(fd, 0600);
     if (fd >= 0 || errno != EEXIST)
       return fd;
   }
@@ -72,7 +70,6 @@ void PendingFile::Discard() {
   mRecord = -1;
   mFd = -1;
   mTempName.clear();
-  mTempPath.clear();
   mTarget.Reset();
   mDirectory.Reset();
 }
@@ -130,7 +127,6 @@ Status PendingFile::Open(const std::string& destination) {
   if (mFd < 0)
     return Failure();
   mTempName = name;
-  mTempPath = directory + name;
   mRecord = RecordTemporaryFile(mDirectory.Get(), name.c_str());
   if (mRecord < 0) {
     errno = EMFILE;

@@ -34,8 +34,6 @@ public:
   Status Open(const std::string& destination);
   // The open descriptor of the temporary file; the caller writes through it and does not close it.
   int Descriptor() const { return mFd; }
-  // The temporary file's path, for a writer that takes a path rather than the descriptor.
-  const std::string& TempPath() const { return mTempPath; }
   // Writes all of the bytes, or fails with the reason.
   Status Write(const void* data, size_t size);
   // Flushes the temporary file and puts it in place.
@@ -59,7 +57,6 @@ private:
   FileDescriptor mDirectory;  // the destination's directory (its symbolic links followed)
   std::string mFileName;      // the destination's name in it
   std::string mTempName;      // the temporary file's name in it; empty when there is none
-  std::string mTempPath;
   bool mInPlace = false;
   FileDescriptor mTarget;     // when written in place: the destination, its space reserved
   int mFd = -1;

@@ -245,6 +245,26 @@ TEST(HostEditor, APictureAndADumpArePutInPlaceTogetherOrNotAtAll) {
   EXPECT_EQ(names, (std::vector<std::string>{"long.wav", "old.png"}));
 }
 
+TEST(HostEditor, ThePictureGoesToTheFolderItsPathNamedAtTheStartWhereverThePathLeadsLater) {
+  // --snapshot cur/o.png, cur a link to folder a switched to folder b while the editor plays.
+  TempDir dir;
+  ASSERT_EQ(mkdir(dir.File("a").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(dir.File("b").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("a", dir.File("cur").c_str()), 0);
+  pid_t pid = -1;
+  const bool started = StartLongPlay(dir, {"--snapshot", dir.File("cur/o.png")}, {dir.File("cur/o.png")}, pid);
+  if (started) {
+    EXPECT_EQ(symlink("b", dir.File("next").c_str()), 0);
+    EXPECT_EQ(rename(dir.File("next").c_str(), dir.File("cur").c_str()), 0);
+  }
+  const HostRun run = FinishHost(dir, pid);
+  ASSERT_TRUE(started) << "the editor made no temporary file";
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(PngSize(dir.File("a/o.png")), std::make_pair(972, 223));
+  EXPECT_EQ(TempDir::NamesIn(dir.File("a")), std::vector<std::string>{"o.png"});
+  EXPECT_EQ(TempDir::NamesIn(dir.File("b")), std::vector<std::string>{});
+}
+
 // The editor command in a window on the X display, the input playing meanwhile.
 class HostEditorWindow : public ::testing::Test {
 protected:

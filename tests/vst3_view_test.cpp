@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "IGraphics.h"
 #include "IGraphicsProbe.h"
@@ -180,13 +182,20 @@ TEST_F(ViewTest, ProbeDescribesTheOpenEditor)
 
   igtest::TempDir dir;
   char error[128] = {};
-  ASSERT_TRUE(probe->WritePNG(dir.File("editor.png").c_str(), error, sizeof(error))) << error;
+  const int file = open(dir.File("editor.png").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(file, 0);
+  ASSERT_TRUE(probe->WritePNG(file, error, sizeof(error))) << error;
+  close(file);
   cairo_surface_t* png = cairo_image_surface_create_from_png(dir.File("editor.png").c_str());
   EXPECT_EQ(cairo_image_surface_get_width(png), 1944);
   EXPECT_EQ(cairo_image_surface_get_height(png), 446);
   cairo_surface_destroy(png);
-  EXPECT_FALSE(probe->WritePNG("/nonexistent/folder/editor.png", error, sizeof(error)));
-  EXPECT_STRNE(error, "");
+  // A descriptor that cannot be written: the reason is the system's.
+  const int readOnly = open(dir.File("editor.png").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(readOnly, 0);
+  EXPECT_FALSE(probe->WritePNG(readOnly, error, sizeof(error)));
+  close(readOnly);
+  EXPECT_STREQ(error, "Bad file descriptor");
 }
 
 // What a host holds of the view it queried, through its smart pointers: every answer is an

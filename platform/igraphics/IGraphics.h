@@ -151,8 +151,9 @@ public:
   cairo_surface_t* GetDrawSurface() const { return mSurface; }
   int PixelWidth() const;
   int PixelHeight() const;
-  // Draws what is dirty, then writes the image as PNG; false with a message on failure.
-  bool WritePNG(const char* path, std::string& error);
+  // Draws what is dirty, then writes the image as PNG into the open descriptor (a file the caller
+  // made, wherever it lies); false with a message on failure.
+  bool WritePNG(int fd, std::string& error);
 
   // Draws the control nowhere, collecting the texts and film-strip frames it would draw.
   void CaptureDraw(IControl& control, std::vector<std::string>& texts, std::vector<int>& frames);

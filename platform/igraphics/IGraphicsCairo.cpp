@@ -7,9 +7,12 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
+#include <unistd.h>
 
 #include "Controls/ICornerResizerControl.h"
 #include "Controls/IPopupMenuControl.h"
@@ -653,13 +656,43 @@ std::vector<IRECT> IGraphics::Draw()
   return drawn;
 }
 
-bool IGraphics::WritePNG(const char* path, std::string& error)
+namespace
+{
+// Where a PNG is streamed: an open descriptor, and the errno of a write to it that failed.
+struct PNGDestination
+{
+  int fd;
+  int failure = 0;
+};
+
+cairo_status_t WriteToDescriptor(void* closure, const unsigned char* data, unsigned int length)
+{
+  PNGDestination& destination = *static_cast<PNGDestination*>(closure);
+  while (length > 0)
+  {
+    const ssize_t written = write(destination.fd, data, length);
+    if (written < 0 && errno == EINTR)
+      continue;
+    if (written <= 0)
+    {
+      destination.failure = written < 0 ? errno : EIO;
+      return CAIRO_STATUS_WRITE_ERROR;
+    }
+    data += written;
+    length -= static_cast<unsigned int>(written);
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
+} // namespace
+
+bool IGraphics::WritePNG(int fd, std::string& error)
 {
   Draw();
-  const cairo_status_t status = cairo_surface_write_to_png(mSurface, path);
+  PNGDestination destination{fd};
+  const cairo_status_t status = cairo_surface_write_to_png_stream(mSurface, WriteToDescriptor, &destination);
   if (status != CAIRO_STATUS_SUCCESS)
   {
-    error = cairo_status_to_string(status);
+    error = destination.failure != 0 ? std::strerror(destination.failure) : cairo_status_to_string(status);
     return false;
   }
   return true;

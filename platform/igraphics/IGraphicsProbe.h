@@ -49,8 +49,8 @@ public:
   virtual void SetScreenScale(float scale) = 0;
   // One tick of the idle timer, then a redraw of what changed.
   virtual void Idle() = 0;
-  // The picture of the editor as now drawn; false with a reason.
-  virtual bool WritePNG(const char* path, char* error, int errorSize) = 0;
+  // The picture of the editor as now drawn, as PNG into the open descriptor; false with a reason.
+  virtual bool WritePNG(int fd, char* error, int errorSize) = 0;
   virtual int Width() = 0;
   virtual int Height() = 0;
   virtual float PixelsPerPoint() = 0;

@@ -67,11 +67,11 @@ void IPlugEditorProbe::Idle()
     pGraphics->Draw();
 }
 
-bool IPlugEditorProbe::WritePNG(const char* path, char* error, int errorSize)
+bool IPlugEditorProbe::WritePNG(int fd, char* error, int errorSize)
 {
   IGraphics* pGraphics = UI();
   std::string message = "the editor is not open";
-  const bool ok = pGraphics && path && pGraphics->WritePNG(path, message);
+  const bool ok = pGraphics && pGraphics->WritePNG(fd, message);
   if (!ok && error && errorSize > 0)
     std::snprintf(error, static_cast<size_t>(errorSize), "%s", message.c_str());
   return ok;

@@ -18,7 +18,7 @@ public:
   bool OpenHeadless() override;
   void SetScreenScale(float scale) override;
   void Idle() override;
-  bool WritePNG(const char* path, char* error, int errorSize) override;
+  bool WritePNG(int fd, char* error, int errorSize) override;
   int Width() override;
   int Height() override;
   float PixelsPerPoint() override;
