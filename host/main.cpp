@@ -3,6 +3,7 @@
 #include "Command.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -59,4 +60,9 @@ int FinishOutput(int exitCode) {
 
 } // namespace
 
-int main(int argc, char** argv) { return FinishOutput(Run(std::vector<std::string>(argv + 1, argv + argc))); }
+int main(int argc, char** argv) {
+  // A write past the file-size limit (ulimit -f) fails as on a full disk, with its error and no
+  // temporary file left, rather than killing the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+  return FinishOutput(Run(std::vector<std::string>(argv + 1, argv + argc)));
+}

@@ -284,6 +284,7 @@ TEST_F(HostRenderTest, AFlacStreamOfUnknownLengthRendersToItsEnd) {
 
 TEST_F(HostRenderTest, AFullDiskFailsTheRenderAndLeavesNoOutput) {
   // The 30000-frame stereo output takes 240 kB: the disk fills at its first chunk, halfway, near its end.
+  // A file-size limit stands for the full disk, as ulimit -f sets it (a write past it raises SIGXFSZ).
   for (rlim_t limit : {5000, 120000, 235000}) {
     SCOPED_TRACE(limit);
     WriteWholeFile(Out(), "previous");

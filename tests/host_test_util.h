@@ -112,7 +112,7 @@ struct HostRun {
 
 struct RunOptions {
   std::string cwd;              // the working directory, when not the test's own
-  rlim_t fileSizeLimit = 0;     // when not 0, writes past this many bytes fail as on a full disk
+  rlim_t fileSizeLimit = 0;     // when not 0, as ulimit -f sets it: a write past this many bytes raises SIGXFSZ
   bool noDisplay = false;       // run without an X display
   bool unprivileged = false;    // run as a user without root's powers (as nobody when the tests run as root);
                                 // the test's directory must then be open to all, and so must the program
@@ -145,7 +145,6 @@ inline pid_t StartHost(const TempDir& dir, std::vector<std::string> args, const 
     if (options.noDisplay)
       unsetenv("DISPLAY");
     if (options.fileSizeLimit > 0) {
-      signal(SIGXFSZ, SIG_IGN); // a write past the limit fails with EFBIG instead of killing
       const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
