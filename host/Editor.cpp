@@ -9,11 +9,11 @@
 #include "PendingFile.h"
 #include "RealTimeLoop.h"
 #include "Session.h"
+#include "StopCleanup.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -24,10 +24,6 @@ namespace {
 
 // Without an input the editor opens as for a stereo track at this rate.
 constexpr double kDefaultRate = 48000.0;
-
-std::atomic<bool> sInterrupted{false};
-
-void OnInterrupt(int) { sInterrupted.store(true); }
 
 // The input (and side-chain) the editor plays, block by block from its start.
 class Play {
@@ -159,9 +155,9 @@ Status RunHeadless(const EditorOptions& options, EditorPlugin& plugin, PendingFi
 // The editor in a window of its own until it is closed (or the program interrupted), the input
 // playing on an audio thread meanwhile.
 Status RunWindow(const EditorOptions& options, EditorPlugin& plugin, Play* play) {
-  // From before the window shows: a stop asked for at any moment closes cleanly.
-  std::signal(SIGINT, OnInterrupt);
-  std::signal(SIGTERM, OnInterrupt);
+  // From before the window shows: a stop by SIGINT, SIGTERM or SIGHUP at any moment closes it as
+  // the user closing it does (one the program was started to ignore stays ignored).
+  const StopNoted stops;
   int width = 0;
   int height = 0;
   EVENLANE_RETURN_IF_ERROR(plugin.EditorSize(options.scale, width, height));
@@ -182,7 +178,7 @@ Status RunWindow(const EditorOptions& options, EditorPlugin& plugin, Play* play)
     });
   }
   // A play ends only by failing: its error closes the window at once.
-  frame->Run([&] { return sInterrupted.load() || playEnded.load(); });
+  frame->Run([&] { return stops.Asked() || playEnded.load(); });
   stop.Request();
   if (audioThread.joinable())
     audioThread.join();

@@ -1,8 +1,8 @@
 #include "StopCleanup.h"
 
 #include <atomic>
-#include <csignal>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <pthread.h>
@@ -16,7 +16,6 @@ constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kRecords = 8; // a command writes two files at once
 
 enum RecordState : int { kFree, kFilling, kRecorded };
-static_assert(std::atomic<int>::is_always_lock_free, "the handler reads the records' states");
 
 struct Record {
   std::atomic<int> state{kFree};
@@ -25,6 +24,10 @@ struct Record {
 };
 
 Record sRecords[kRecords];
+std::mutex sPlacing;            // held while files are put in place
+std::atomic<int> sNoting{0};    // live StopNoted
+std::atomic<bool> sAsked{false};
+sigset_t sTaken;                // the stops the stop thread waits for
 
 sigset_t StopSignals() {
   sigset_t set;
@@ -35,32 +38,50 @@ sigset_t StopSignals() {
 }
 
 void RemoveAndStop(int signal) {
+  // Taken and never given back: a file being put in place is put in place first, and none after.
+  sPlacing.lock();
   for (Record& record : sRecords)
     if (record.state.load() == kRecorded)
       unlinkat(record.directory, record.name, 0);
-  // The stops are held back while the handler runs (a second one, as timeout sends to the program
-  // and then to its group, waits), so the default action is restored here and not as the handler
-  // is entered; the signal raised again ends the program when the handler returns.
+  // The signal again, its default action restored and let through to this thread alone, ends the
+  // program as it would have.
   std::signal(signal, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
   raise(signal);
 }
 
-void InstallHandlers() {
-  struct sigaction action {};
-  action.sa_handler = RemoveAndStop;
-  action.sa_mask = StopSignals();
-  for (int signal : kStopSignals) {
-    struct sigaction current {};
-    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN)
-      sigaction(signal, &action, nullptr);
+void* TakeStops(void*) {
+  for (;;) {
+    int signal = 0;
+    if (sigwait(&sTaken, &signal) != 0)
+      continue;
+    if (sNoting.load() > 0)
+      sAsked.store(true);
+    else
+      RemoveAndStop(signal);
   }
 }
 
 } // namespace
 
+void TakeStopSignals() {
+  const sigset_t stops = StopSignals();
+  pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+  sigemptyset(&sTaken);
+  for (int signal : kStopSignals) {
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN)
+      sigaddset(&sTaken, signal);
+  }
+  pthread_t thread;
+  if (pthread_create(&thread, nullptr, TakeStops, nullptr) == 0)
+    pthread_detach(thread);
+}
+
 int RecordTemporaryFile(int directory, const char* name) {
-  static const bool installed = (InstallHandlers(), true);
-  (void)installed;
   for (int i = 0; i < kRecords; ++i) {
     int expected = kFree;
     if (!sRecords[i].state.compare_exchange_strong(expected, kFilling))
@@ -78,11 +99,12 @@ void ForgetTemporaryFile(int record) {
     sRecords[record].state.store(kFree);
 }
 
-StopsHeld::StopsHeld() {
-  const sigset_t stops = StopSignals();
-  pthread_sigmask(SIG_BLOCK, &stops, &mPrevious);
-}
+StopsHeld::StopsHeld() : mHeld(sPlacing) {}
 
-StopsHeld::~StopsHeld() { pthread_sigmask(SIG_SETMASK, &mPrevious, nullptr); }
+StopNoted::StopNoted() { sNoting.fetch_add(1); }
+
+StopNoted::~StopNoted() { sNoting.fetch_sub(1); }
+
+bool StopNoted::Asked() const { return sAsked.load(); }
 
 } // namespace evenlane::host

@@ -1,6 +1,7 @@
 // evenlane-host: loads the Evenlane VST3 module and drives it as a DAW would.
 
 #include "Command.h"
+#include "StopCleanup.h"
 
 #include <cerrno>
 #include <csignal>
@@ -64,5 +65,6 @@ int main(int argc, char** argv) {
   // A write past the file-size limit (ulimit -f) fails as on a full disk, with its error and no
   // temporary file left, rather than killing the program.
   std::signal(SIGXFSZ, SIG_IGN);
+  TakeStopSignals();
   return FinishOutput(Run(std::vector<std::string>(argv + 1, argv + argc)));
 }

@@ -7,7 +7,7 @@ endforeach()
 evenlane_add_test(host_realtimeloop_test SOURCES host_realtimeloop_test.cpp LIBS evenlane_host_core CONCURRENCY)
 evenlane_add_test(host_module_test SOURCES host_module_test.cpp LIBS evenlane_host_core MODULES Evenlane_vst3 host_not_a_plugin)
 evenlane_add_test(host_render_test SOURCES host_render_test.cpp LIBS evenlane_host_core
-                  MODULES evenlane-host Evenlane_vst3 host_not_a_plugin)
+                  MODULES evenlane-host Evenlane_vst3 host_not_a_plugin host_threaded_module)
 # The editor command, headless and in a window on the X display.
 evenlane_add_test(host_editor_test SOURCES host_editor_test.cpp LIBS evenlane_host_core evenlane_igraphics
                   MODULES evenlane-host Evenlane_vst3 Evenlane_aax DISPLAY)

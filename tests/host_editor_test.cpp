@@ -292,8 +292,8 @@ protected:
     }
   }
 
-  pid_t Start(const std::vector<std::string>& args) {
-    mStarted.push_back(StartHost(mDir, args));
+  pid_t Start(const std::vector<std::string>& args, const RunOptions& options = {}) {
+    mStarted.push_back(StartHost(mDir, args, options));
     return mStarted.back();
   }
 
@@ -378,6 +378,35 @@ TEST_F(HostEditorWindow, ShowsTheEditorUntilTheProgramIsStopped) {
   kill(pid, SIGTERM);
   const HostRun run = FinishHost(mDir, pid, kDeadline);
   EXPECT_EQ(run.exitCode, 0) << "a stop by signal closes cleanly: " << run.err;
+}
+
+TEST_F(HostEditorWindow, EveryStopClosesTheWindowAlikeSaveOneIgnoredFromTheStart) {
+  for (const int stop : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(stop));
+    const pid_t pid = Start({"editor"});
+    ASSERT_NE(EditorWindow(), 0u);
+    kill(pid, stop);
+    const HostRun run = FinishHost(mDir, pid, kDeadline);
+    EXPECT_EQ(run.exitCode, 0) << "closed as the user closes it; ended by signal " << run.signal << ": " << run.err;
+  }
+  // Started to ignore a stop, as nohup starts it ignoring SIGHUP: the stop leaves the window open.
+  for (const int stop : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(std::string("ignoring ") + strsignal(stop));
+    RunOptions ignoring;
+    ignoring.ignoredSignal = stop;
+    const pid_t pid = Start({"editor"}, ignoring);
+    const Window window = EditorWindow();
+    ASSERT_NE(window, 0u);
+    kill(pid, stop);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the window checks for a stop ten times a second
+    siginfo_t info{};
+    EXPECT_EQ(waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT), 0);
+    EXPECT_EQ(info.si_pid, 0) << "the ignored stop closed the window";
+    if (info.si_pid == 0)
+      RequestClose(window);
+    const HostRun run = FinishHost(mDir, pid, kDeadline);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+  }
 }
 
 TEST_F(HostEditorWindow, AFailedPlayIsReportedAtOnceAndClosesTheWindow) {

@@ -806,6 +806,36 @@ TEST_F(HostRenderTest, AStopBySignalRemovesTheTemporaryFilesAndLeavesThePrevious
   EXPECT_EQ(ReadWholeFile(state), "previous state");
 }
 
+TEST_F(HostRenderTest, AStopWhileOutIsPutInPlaceWaitsForItWhateverThreadsTheModuleStarted) {
+  // The module starts a thread that blocks no signal; OUT has a second name, so that it is copied
+  // over in place, and the stop is sent to the process as OUT begins to change.
+  WriteWav(mDir.File("long.wav"), Noise(2, 60 * 48000, kSeed), 48000, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  const std::vector<std::string> args = {"render", mDir.File("long.wav"), Out(), "--module", THREADED_MODULE_PATH};
+  ASSERT_EQ(RunHost(mDir, args).exitCode, 0);
+  const Channels complete = ReadWav(Out());
+  const off_t completeSize = Stat(Out()).st_size;
+  ASSERT_EQ(unlink(Out().c_str()), 0);
+  WriteWholeFile(Out(), "previous");
+  ASSERT_EQ(link(Out().c_str(), mDir.File("second.wav").c_str()), 0);
+  const pid_t pid = StartHost(mDir, args);
+  const auto ended = [pid] {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (Stat(Out()).st_size == 8 && !ended() && std::chrono::steady_clock::now() < deadline)
+    continue;
+  kill(pid, SIGINT);
+  const HostRun run = FinishHost(mDir, pid);
+  EXPECT_TRUE(run.signal == SIGINT || run.exitCode == 0) << run.exitCode << ", signal " << run.signal << ": " << run.err;
+  // The whole of the render's audio (its header holds the time it was written).
+  EXPECT_EQ(Stat(Out()).st_size, completeSize) << "OUT was cut short";
+  EXPECT_TRUE(ReadWav(Out()) == complete) << "OUT holds other audio than the render's";
+  EXPECT_EQ(Stat(Out()).st_ino, Stat(mDir.File("second.wav")).st_ino);
+  for (const std::string& name : mDir.Names())
+    EXPECT_EQ(name.find(".partial-"), std::string::npos) << name;
+}
+
 TEST_F(HostRenderTest, ARenderWhoseOutputOrStateCannotBePutInPlaceReplacesNeither) {
   // The folder of one of them removed, with its temporary file, while the render runs.
   for (const bool stateFails : {false, true}) {
