@@ -47,8 +47,10 @@ public:
       ++mFromInsideACall;
       return kResultFalse;
     }
-    std::unique_lock<std::timed_mutex> lock(mProcessLock, std::defer_lock);
-    if (mProcessThread.load() != std::this_thread::get_id() && !lock.try_lock_for(std::chrono::seconds(20)))
+    std::unique_lock<std::mutex> lock(mProcessLock, std::defer_lock);
+    if (mProcessThread.load() != std::this_thread::get_id() &&
+        !waittest::RepeatUntil([&] { return lock.try_lock(); },
+                               [] { std::this_thread::sleep_for(std::chrono::microseconds(100)); }))
     {
       ++mDeadlocks;
       return kResultFalse;
@@ -63,7 +65,7 @@ public:
   template <typename Call>
   void Locked(Call call)
   {
-    const std::lock_guard<std::timed_mutex> lock(mProcessLock);
+    const std::lock_guard<std::mutex> lock(mProcessLock);
     mLockHolder = std::this_thread::get_id();
     call();
     mLockHolder = std::thread::id();
@@ -88,7 +90,7 @@ public:
 
 private:
   IEditController& mController;
-  std::timed_mutex mProcessLock;
+  std::mutex mProcessLock;
   std::atomic<std::thread::id> mLockHolder{};
   std::mutex mReadMutex;
   std::vector<double> mRead;

@@ -75,6 +75,29 @@ public:
   Linux::TimerInterval timerMs = 0;
 };
 
+// A host's window of the editor's size on the X display, for a view to be attached to.
+struct HostWindow
+{
+  HostWindow()
+  {
+    if (!display)
+      return;
+    window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 972, 223, 0, 0, 0);
+    XSync(display, False);
+  }
+  ~HostWindow()
+  {
+    if (!display)
+      return;
+    XDestroyWindow(display, window);
+    XCloseDisplay(display);
+  }
+  void* Parent() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(window)); }
+
+  Display* display = XOpenDisplay(nullptr);
+  Window window = 0;
+};
+
 // The editor's probe, as a stand-in host asks the view for it.
 igraphics::IGraphicsProbe* ProbeOf(IPlugView* view)
 {
@@ -226,12 +249,10 @@ TEST_F(ViewTest, EveryInterfaceItHandsOutIsCountedWithTheView)
 // it gets it, and the editor shows in one view at a time.
 TEST_F(ViewTest, SeveralViewsShowTheEditorOneAtATime)
 {
-  Display* display = XOpenDisplay(nullptr);
-  if (!display)
+  HostWindow host;
+  if (!host.display)
     GTEST_SKIP() << "no X display: this test needs one (make test runs the tests under Xvfb)";
-  const Window parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 972, 223, 0, 0, 0);
-  XSync(display, False);
-  void* window = reinterpret_cast<void*>(static_cast<uintptr_t>(parent));
+  void* window = host.Parent();
   RecordingFrame frames[2];
 
   IPlugView* next = mPlug.createView(Vst::ViewType::kEditor);
@@ -254,29 +275,22 @@ TEST_F(ViewTest, SeveralViewsShowTheEditorOneAtATime)
   EXPECT_NE(mPlug.GetUI(), nullptr) << "releasing the other view leaves the editor shown";
   EXPECT_EQ(mView->removed(), kResultOk);
   mView->setFrame(nullptr);
-  XDestroyWindow(display, parent);
-  XCloseDisplay(display);
 }
 
 TEST_F(ViewTest, AttachedInAHostWindowRunsThroughTheHostsRunLoop)
 {
-  Display* display = XOpenDisplay(nullptr);
-  if (!display)
+  HostWindow host;
+  if (!host.display)
     GTEST_SKIP() << "no X display: this test needs one (make test runs the tests under Xvfb)";
-  const Window parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 972, 223, 0, 0, 0);
-  XSync(display, False);
   RecordingFrame frame;
   mView->setFrame(&frame);
-  ASSERT_EQ(mView->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(parent)), kPlatformTypeX11EmbedWindowID),
-            kResultOk);
+  ASSERT_EQ(mView->attached(host.Parent(), kPlatformTypeX11EmbedWindowID), kResultOk);
   ASSERT_NE(mPlug.GetUI(), nullptr);
   EXPECT_GE(frame.eventFD, 0);
   EXPECT_NE(frame.eventHandler, nullptr);
   ASSERT_NE(frame.timer, nullptr);
   EXPECT_EQ(frame.timerMs, 10u);
-  EXPECT_EQ(mView->attached(reinterpret_cast<void*>(static_cast<uintptr_t>(parent)), kPlatformTypeX11EmbedWindowID),
-            kResultFalse)
-    << "one editor per view";
+  EXPECT_EQ(mView->attached(host.Parent(), kPlatformTypeX11EmbedWindowID), kResultFalse) << "one editor per view";
   // The host's timer draws the editor.
   mPlug.GetUI()->SetAllControlsDirty();
   frame.timer->onTimer();
@@ -287,8 +301,6 @@ TEST_F(ViewTest, AttachedInAHostWindowRunsThroughTheHostsRunLoop)
   EXPECT_EQ(frame.eventHandler, nullptr);
   EXPECT_EQ(frame.timer, nullptr);
   mView->setFrame(nullptr);
-  XDestroyWindow(display, parent);
-  XCloseDisplay(display);
 }
 
 TEST(ViewLifetime, AViewOutlivingItsPlugInAnswersNothing)
