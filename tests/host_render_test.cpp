@@ -709,13 +709,11 @@ TEST_F(HostRenderTest, DestinationsAreCheckedBeforeAnyWorkAndOnlyRegularFilesRep
 
 TEST_F(HostRenderTest, ADestinationTheUserMayNotWriteIsRefusedUpFrontByRenderAndTheEditorAlike) {
   // As cp does: a write-protected file is refused to its owner, though root may write it (the
-  // host then runs as nobody: a copy of it, in a folder that user may enter).
+  // host then runs as nobody).
   ASSERT_EQ(chmod(mDir.File("").c_str(), 0777), 0);
-  const TempDir programs;
   RunOptions asUser;
   asUser.noDisplay = true;
   asUser.unprivileged = true;
-  asUser.program = CopyHostOpenToAll(programs);
   for (const char* name : {"ro.wav", "ro.state", "ro.png", "ro.json"}) {
     WriteWholeFile(mDir.File(name), "previous");
     ASSERT_EQ(chmod(mDir.File(name).c_str(), 0444), 0);

@@ -114,19 +114,38 @@ struct RunOptions {
   std::string cwd;              // the working directory, when not the test's own
   rlim_t fileSizeLimit = 0;     // when not 0, as ulimit -f sets it: a write past this many bytes raises SIGXFSZ
   bool noDisplay = false;       // run without an X display
-  bool unprivileged = false;    // run as a user without root's powers (as nobody when the tests run as root);
-                                // the test's directory must then be open to all, and so must the program
-                                // (see CopyHostOpenToAll)
+  bool unprivileged = false;    // run as a user without root's powers (as nobody when the tests run as root),
+                                // from a copy of the host open to all (see UnprivilegedHost); the test's
+                                // directory must then be open to all
   int ignoredSignal = 0;        // when not 0, a signal the host is started to ignore, as nohup does SIGHUP
   std::string stdoutPath = {};  // where standard output goes, when not to HostRun::out
   std::string program = {};     // the host program run, when not the built one
 };
 
+// The host an unprivileged user may run: a user without root's powers may not enter every folder
+// the build lies in (a clone in root's home, mode 700), so a copy of the host program, with the
+// VST3 bundle beside it where it looks by default, made once in a folder open to all.
+inline const std::string& UnprivilegedHost() {
+  static const TempDir dir;
+  static const std::string copy = [] {
+    const std::string module = EVENLANE_VST3_MODULE;
+    const std::string bundle = module.substr(0, module.rfind("/Contents/"));
+    std::filesystem::copy(bundle, dir.File(bundle.substr(bundle.rfind('/') + 1)),
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy(EVENLANE_HOST, dir.File("evenlane-host"));
+    EXPECT_EQ(chmod(dir.File("").c_str(), 0755), 0);
+    return dir.File("evenlane-host");
+  }();
+  return copy;
+}
+
 // The host started in the background, its standard output and error going to files in dir.
 inline pid_t StartHost(const TempDir& dir, std::vector<std::string> args, const RunOptions& options = {}) {
   const std::string outPath = dir.File(".stdout");
   const std::string errPath = dir.File(".stderr");
-  args.insert(args.begin(), options.program.empty() ? EVENLANE_HOST : options.program);
+  args.insert(args.begin(), !options.program.empty() ? options.program
+                            : options.unprivileged   ? UnprivilegedHost()
+                                                     : std::string(EVENLANE_HOST));
   const pid_t pid = fork();
   if (pid == 0) {
     const std::string& stdoutPath = options.stdoutPath.empty() ? outPath : options.stdoutPath;
@@ -204,21 +223,6 @@ inline bool WaitForTemporaryFiles(const std::vector<std::string>& destinations) 
 inline HostRun RunHost(const TempDir& dir, std::vector<std::string> args, const RunOptions& options = {}) {
   return FinishHost(dir, StartHost(dir, std::move(args), options));
 }
-
-#ifdef EVENLANE_VST3_MODULE
-// A copy of the host program in dir, with the VST3 bundle beside it where it looks by default, dir
-// opened to all: an unprivileged user may not enter every folder the build lies in (a clone in
-// root's home). The copy's path.
-inline std::string CopyHostOpenToAll(const TempDir& dir) {
-  const std::string module = EVENLANE_VST3_MODULE;
-  const std::string bundle = module.substr(0, module.rfind("/Contents/"));
-  std::filesystem::copy(bundle, dir.File(bundle.substr(bundle.rfind('/') + 1)),
-                        std::filesystem::copy_options::recursive);
-  std::filesystem::copy(EVENLANE_HOST, dir.File("evenlane-host"));
-  EXPECT_EQ(chmod(dir.File("").c_str(), 0755), 0);
-  return dir.File("evenlane-host");
-}
-#endif
 
 #endif
 
