@@ -123,7 +123,7 @@ int64_t BytesPerSample(int format) {
 }
 
 // The header's size of a chunk, with its first head->size() bytes (fewer if it is shorter) when
-// head is given; -1 without such a chunk.
+// head is given, head then as long as what was read; -1 without such a chunk.
 int64_t ReadChunk(SNDFILE* file, const char* id, std::vector<unsigned char>* head = nullptr) {
   SF_CHUNK_INFO chunk{};
   std::snprintf(chunk.id, sizeof(chunk.id), "%s", id);
@@ -132,12 +132,15 @@ int64_t ReadChunk(SNDFILE* file, const char* id, std::vector<unsigned char>* hea
   if (!iterator || sf_get_chunk_size(iterator, &chunk) != SF_ERR_NO_ERROR)
     return -1;
   if (head) {
-    head->resize(std::min<size_t>(head->size(), chunk.datalen));
+    // Held in a buffer of their size, so that a read past them is one past the buffer's end, which
+    // the sanitizers catch, not one of stale bytes beyond a smaller size.
+    std::vector<unsigned char> bytes(std::min<size_t>(head->size(), chunk.datalen));
     SF_CHUNK_INFO part = chunk;
-    part.datalen = static_cast<unsigned>(head->size());
-    part.data = head->data();
+    part.datalen = static_cast<unsigned>(bytes.size());
+    part.data = bytes.data();
     if (sf_get_chunk_data(iterator, &part) != SF_ERR_NO_ERROR)
       return -1;
+    head->swap(bytes);
   }
   return chunk.datalen;
 }
@@ -179,8 +182,10 @@ double AiffRate(SNDFILE* file) {
 std::optional<uint64_t> AiffDataBytes(SNDFILE* file) {
   std::vector<unsigned char> fields(kSsndFields);
   const int64_t size = ReadChunk(file, "SSND", &fields);
+  if (size < kSsndFields || IsStreamedLength(size))
+    return std::nullopt;
   const int64_t bytes = size - kSsndFields - static_cast<int64_t>(Field(fields, 0, 4, true));
-  if (size < kSsndFields || IsStreamedLength(size) || bytes < 0)
+  if (bytes < 0)
     return std::nullopt;
   return bytes;
 }

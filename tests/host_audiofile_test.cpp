@@ -331,6 +331,25 @@ TEST(AudioFileTest, AnAiffFileWhoseSoundDataStartsAtAnOffsetIsReadWhole) {
   }
 }
 
+TEST(AudioFileTest, AnAiffFileWhoseSoundDataChunkIsShorterThanItsFieldsIsReadToItsEnd) {
+  // An SSND chunk too short for its offset and block size fields gives no length to hold the file
+  // to, whatever bytes follow its size; libsndfile reads the frames that follow.
+  TempDir dir;
+  const Audio audio = Ramp(1, 10, 48000);
+  for (uint32_t size = 0; size < 8; ++size) {
+    SCOPED_TRACE("SSND of " + std::to_string(size) + " bytes");
+    const std::string path = dir.File("short.aiff");
+    WriteWithSndfile(path, SF_FORMAT_AIFF | SF_FORMAT_PCM_16, audio);
+    Patch(path, "SSND", 4, BigEndian(size, 4));
+    Audio read;
+    int64_t headerFrames = 0;
+    const Status s = ReadInBlocks(path, 4, read, &headerFrames);
+    ASSERT_TRUE(s.IsOk()) << s.Message();
+    EXPECT_EQ(headerFrames, -1);
+    EXPECT_EQ(read.channels, audio.channels);
+  }
+}
+
 TEST(AudioFileTest, AFileUnreadableHalfwayFailsWithTheDecodersReason) {
   TempDir dir;
   WriteWithSndfile(dir.File("cut.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, Ramp(2, 48000, 48000));
