@@ -84,6 +84,8 @@ bool IsRiff(int format) {
 
 bool IsAiff(int format) { return (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_AIFF; }
 
+bool IsFlac(int format) { return (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC; }
+
 // What encoders writing to a pipe put in a 32-bit size field for "not known", not a length to hold
 // the file to. Only these: a file of 2 to 4 GB is held to its length as any other.
 bool IsStreamedLength(int64_t size) { return size == 0x7F000000 || size == 0x7FFFF000 || size == 0xFFFFFFFF; }
@@ -218,6 +220,18 @@ bool FramesInHeader(SNDFILE* file, const SF_INFO& info, int64_t& frames) {
   return true;
 }
 
+// Whether the decoder reaches the frame, where it then leaves off; after a failed seek a FLAC
+// decoder goes no further.
+bool ReachesFrame(SNDFILE* file, int64_t frame, int channels) {
+  std::vector<double> samples(static_cast<size_t>(channels));
+  return sf_seek(file, frame, SEEK_SET) == frame && sf_readf_double(file, samples.data(), 1) == 1;
+}
+
+std::string CutShort(int64_t frames, int64_t headerFrames) {
+  return "it ends after " + std::to_string(frames) + " of the " + std::to_string(headerFrames) +
+         " frames its header gives (the file is cut short)";
+}
+
 } // namespace
 
 Status AudioReader::Open(const std::string& path) {
@@ -230,11 +244,8 @@ Status AudioReader::Open(const std::string& path) {
   // Looked at before libsndfile reads the file: one it fails to open, it closes.
   const bool startsAsAiff = StartsAsAiff(mFd.Get());
   SF_INFO info{};
-  mFile.reset(sf_open_fd(mFd.Get(), SFM_READ, &info, SF_FALSE));
-  if (!mFile) {
-    mFd.Release(); // libsndfile has closed it, whatever it was told: its number may be another file's now
+  if (!OpenDecoder(info))
     return Status::Error(what + OpenFailure(startsAsAiff));
-  }
   if (!IsSupportedContainer(info.format))
     return Status::Error(what + FormatName(info.format) + " is not supported (use WAV, AIFF or FLAC)");
   if (info.channels < 1 || info.samplerate < 1)
@@ -256,7 +267,33 @@ Status AudioReader::Open(const std::string& path) {
   if (!FramesInHeader(mFile.get(), info, mHeaderFrames))
     return Status::Error(what + kImpossibleSizes);
   mChunk.assign(static_cast<size_t>(kChunkFrames * mChannels), 0.0);
+  // A file cut short is refused here, wherever the cut falls, though a command may read only a
+  // part of it (a side-chain longer than IN, the editor's play up to --at). libsndfile counts the
+  // frames of fixed width that the file's size holds; a FLAC file's size says nothing of its
+  // length, so its last frame is looked for, and where it is missing, the file is read from its
+  // start for the reason a read to its end gives.
+  if (mHeaderFrames > info.frames)
+    return Status::Error(what + CutShort(info.frames, mHeaderFrames));
+  if (IsFlac(info.format) && mHeaderFrames > 0) {
+    if (ReachesFrame(mFile.get(), mHeaderFrames - 1, mChannels))
+      return Rewind();
+    if (!OpenDecoder(info))
+      return Status::Error(what + OpenFailure(false));
+    while (!mLastChunk)
+      EVENLANE_RETURN_IF_ERROR(Refill());
+    return Rewind();
+  }
   return Status::Ok();
+}
+
+bool AudioReader::OpenDecoder(SF_INFO& info) {
+  mFile.reset();
+  info = SF_INFO{};
+  lseek(mFd.Get(), 0, SEEK_SET); // libsndfile takes the descriptor's offset for the file's start
+  mFile.reset(sf_open_fd(mFd.Get(), SFM_READ, &info, SF_FALSE));
+  if (!mFile)
+    mFd.Release(); // libsndfile has closed it, whatever it was told: its number may be another file's now
+  return mFile != nullptr;
 }
 
 void AudioReader::StartOver() {
@@ -297,8 +334,7 @@ Status AudioReader::Refill() {
   if (mFramesRead == 0)
     return Status::Error(what + "it holds no audio frames");
   if (mHeaderFrames > mFramesRead)
-    return Status::Error(what + "it ends after " + std::to_string(mFramesRead) + " of the " +
-                         std::to_string(mHeaderFrames) + " frames its header gives (the file is cut short)");
+    return Status::Error(what + CutShort(mFramesRead, mHeaderFrames));
   return Status::Ok();
 }
 

@@ -40,6 +40,9 @@ public:
   Status Read(double* const* channels, int frames, int& got);
 
 private:
+  // A decoder of the file from its first byte; false, with the file let go, where libsndfile
+  // refuses it.
+  bool OpenDecoder(SF_INFO& info);
   void StartOver();
   Status Refill();
 

@@ -321,11 +321,11 @@ TEST(AudioFileTest, AnAiffFileWhoseSoundDataStartsAtAnOffsetIsReadWhole) {
     Audio read;
     int64_t headerFrames = 0;
     const Status s = ReadInBlocks(path, 512, read, &headerFrames);
-    EXPECT_EQ(headerFrames, 4800);
-    if (c.error) {
+    if (c.error) { // refused as it is opened, the header's length in the message
       EXPECT_EQ(s.Message(), "cannot read '" + path + "': " + c.error);
     } else {
       ASSERT_TRUE(s.IsOk()) << s.Message();
+      EXPECT_EQ(headerFrames, 4800);
       EXPECT_EQ(read.channels, std::vector<std::vector<double>>{expected});
     }
   }

@@ -415,13 +415,18 @@ TEST_F(HostEditorWindow, AFailedPlayIsReportedAtOnceAndClosesTheWindow) {
   WriteWav(mDir.File("cut.wav"), Channels(2, std::vector<float>(kRate / 5, 0.5f)), kRate);
   const std::string cut = ReadWholeFile(mDir.File("cut.wav"));
   WriteWholeFile(mDir.File("cut.wav"), cut.substr(0, cut.size() - kRate / 10 * 2 * sizeof(float)));
-  for (const char* file : {"empty.wav", "cut.wav"}) {
-    SCOPED_TRACE(file);
-    const HostRun run = FinishHost(mDir, Start({"editor", "--play", mDir.File(file)}), kDeadline);
+  // The file cut short is refused as it is opened, before the window.
+  const struct {
+    const char* file;
+    int lines; // on standard error
+  } cases[] = {{"empty.wav", 2}, {"cut.wav", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const HostRun run = FinishHost(mDir, Start({"editor", "--play", mDir.File(c.file)}), kDeadline);
     EXPECT_EQ(run.exitCode, 1) << run.err;
-    const std::string error = "evenlane-host: cannot read '" + mDir.File(file) + "': ";
+    const std::string error = "evenlane-host: cannot read '" + mDir.File(c.file) + "': ";
     EXPECT_EQ(run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1, error.size()), error) << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << "the note on the sound device, then the error";
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), c.lines) << "the note on the sound device, then the error";
   }
 }
 

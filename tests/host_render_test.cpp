@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <random>
 #include <csignal>
 #include <sys/resource.h>
@@ -264,6 +265,58 @@ TEST_F(HostRenderTest, AFileThatEndsBeforeItsHeaderSaysFailsAndLeavesNoOutput) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "evenlane-host: " + c.message + "\n");
     EXPECT_EQ(ReadWholeFile(Out()), "previous");
+    EXPECT_EQ(mDir.Names(), namesBefore);
+  }
+}
+
+TEST_F(HostRenderTest, AFileCutShortIsRefusedWhereverTheCutFalls) {
+  // IN of 144000 frames; a side-chain whose header gives 240000, of which a render reads only
+  // IN's length, and the editor's play up to --at reads only the start of IN.
+  constexpr int kInFrames = 144000;
+  constexpr int kHeaderFrames = 240000;
+  WriteWav(In(), Noise(1, kInFrames, kSeed), 48000, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  const Channels sidechain = Noise(1, kHeaderFrames, kSeed + 1);
+  WriteWav(mDir.File("sc.wav"), sidechain, 48000, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  WriteWav(mDir.File("sc.flac"), sidechain, 48000, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+  const std::string wav = ReadWholeFile(mDir.File("sc.wav"));
+  const std::string flac = ReadWholeFile(mDir.File("sc.flac"));
+  const std::string whole = ReadWholeFile(In());
+  WriteWholeFile(mDir.File("cutin.wav"), whole.substr(0, whole.size() - 2));
+  const auto cutShort = [&](const std::string& name, int64_t frames, int64_t of) {
+    return "cannot read '" + mDir.File(name) + "': it ends after " + std::to_string(frames) + " of the " +
+           std::to_string(of) + " frames its header gives (the file is cut short)";
+  };
+  const std::vector<std::string> sidechainRender = {"render", In(), Out(), "--set", "Sidechain=EXT SC", "--sidechain"};
+  const struct {
+    std::string what;
+    std::function<std::string()> cut; // makes the file cut short, and returns its name
+    std::vector<std::string> args;     // the file's path follows
+    std::string error;                 // its start
+  } cases[] = {
+      {"before IN's end", [&] { WriteWholeFile(mDir.File("c.wav"), wav.substr(0, wav.size() - 2 * (kHeaderFrames - kInFrames + 100))); return "c.wav"; },
+       sidechainRender, cutShort("c.wav", kInFrames - 100, kHeaderFrames)},
+      {"within the read after IN's end", [&] { WriteWholeFile(mDir.File("c.wav"), wav.substr(0, wav.size() - 2 * (kHeaderFrames - kInFrames - 383))); return "c.wav"; },
+       sidechainRender, cutShort("c.wav", kInFrames + 383, kHeaderFrames)},
+      {"beyond the read after IN's end", [&] { WriteWholeFile(mDir.File("c.wav"), wav.substr(0, wav.size() - 2 * (kHeaderFrames - kInFrames - 384))); return "c.wav"; },
+       sidechainRender, cutShort("c.wav", kInFrames + 384, kHeaderFrames)},
+      {"by one frame at its end", [&] { WriteWholeFile(mDir.File("c.wav"), wav.substr(0, wav.size() - 2)); return "c.wav"; },
+       sidechainRender, cutShort("c.wav", kHeaderFrames - 1, kHeaderFrames)},
+      {"a FLAC side-chain, near its end", [&] { WriteWholeFile(mDir.File("c.flac"), flac.substr(0, flac.size() - flac.size() / 10)); return "c.flac"; },
+       sidechainRender, "cannot read '" + mDir.File("c.flac") + "': "},
+      {"IN, after the second the editor plays up to", [] { return "cutin.wav"; },
+       {"editor", "--snapshot", mDir.File("e.png"), "--at", "1", "--play"}, cutShort("cutin.wav", kInFrames - 1, kInFrames)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = c.args;
+    args.push_back(mDir.File(c.cut()));
+    const std::vector<std::string> namesBefore = mDir.Names();
+    RunOptions options;
+    options.noDisplay = true;
+    const HostRun run = RunHost(mDir, args, options);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.rfind("evenlane-host: " + c.error, 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_EQ(mDir.Names(), namesBefore);
   }
 }
