@@ -7,7 +7,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace evenlane::host;
@@ -62,6 +64,12 @@ int FinishOutput(int exitCode) {
 } // namespace
 
 int main(int argc, char** argv) {
+  // First, before anything is opened: a standard descriptor the program was started without (as
+  // `2>&-` starts it) would go to the first file or connection opened, and what is meant for it
+  // into that (a notice into the X connection, a summary into a destination's folder).
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+    if (fcntl(fd, F_GETFD) < 0 && open("/dev/null", O_RDWR) != fd)
+      return Fail(std::string("cannot open /dev/null for a closed standard descriptor: ") + std::strerror(errno));
   // A write past the file-size limit (ulimit -f) fails as on a full disk, with its error and no
   // temporary file left, rather than killing the program.
   std::signal(SIGXFSZ, SIG_IGN);

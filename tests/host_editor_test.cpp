@@ -409,6 +409,24 @@ TEST_F(HostEditorWindow, EveryStopClosesTheWindowAlikeSaveOneIgnoredFromTheStart
   }
 }
 
+TEST_F(HostEditorWindow, AStopClosesTheWindowWhateverStandardDescriptorsTheProgramWasStartedWithout) {
+  // Without standard error, the X connection would take its descriptor and the note on the sound
+  // device be written into it.
+  WriteSilenceThenTone(mDir.File("in.wav"));
+  const std::vector<int> closed[] = {{STDERR_FILENO}, {STDIN_FILENO, STDERR_FILENO},
+                                     {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}};
+  for (const std::vector<int>& descriptors : closed) {
+    SCOPED_TRACE(::testing::PrintToString(descriptors));
+    RunOptions options;
+    options.closedDescriptors = descriptors;
+    const pid_t pid = Start({"editor", "--play", mDir.File("in.wav")}, options);
+    ASSERT_NE(EditorWindow(), 0u);
+    kill(pid, SIGTERM);
+    const HostRun run = FinishHost(mDir, pid, kDeadline);
+    EXPECT_EQ(run.exitCode, 0) << "ended by signal " << run.signal;
+  }
+}
+
 TEST_F(HostEditorWindow, AFailedPlayIsReportedAtOnceAndClosesTheWindow) {
   WriteWav(mDir.File("empty.wav"), Channels(2), kRate);
   // A tenth of a second of audio in a file whose header gives a fifth.

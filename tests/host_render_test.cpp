@@ -988,6 +988,23 @@ TEST_F(HostRenderTest, TheOutputIsWrittenThroughALinkAndKeepsTheModeOfTheFileItR
   EXPECT_EQ(ReadWav(longest), mInput);
 }
 
+TEST_F(HostRenderTest, AStandardDescriptorClosedAtStartTakesNoneOfTheFilesItOpens) {
+  // Closed, one would be the first file opened (the destination's folder, its temporary file) and
+  // the summary or an error written into it.
+  const std::vector<int> closed[] = {{STDIN_FILENO}, {STDOUT_FILENO}, {STDERR_FILENO}, {STDOUT_FILENO, STDERR_FILENO},
+                                     {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}};
+  for (const std::vector<int>& descriptors : closed) {
+    SCOPED_TRACE(::testing::PrintToString(descriptors));
+    unlink(Out().c_str());
+    RunOptions options;
+    options.closedDescriptors = descriptors;
+    const HostRun run = RunHost(mDir, {"render", In(), Out(), "--state-out", mDir.File("s.state")}, options);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadWav(Out()), mInput);
+    EXPECT_EQ(ReadWholeFile(mDir.File("s.state")).size(), 220u);
+  }
+}
+
 TEST_F(HostRenderTest, AWrongCommandLineExitsWithUsageStatus) {
   HostRun run = RunHost(mDir, {"render", In()});
   EXPECT_EQ(run.exitCode, 2);

@@ -120,6 +120,7 @@ struct RunOptions {
   int ignoredSignal = 0;        // when not 0, a signal the host is started to ignore, as nohup does SIGHUP
   std::string stdoutPath = {};  // where standard output goes, when not to HostRun::out
   std::string program = {};     // the host program run, when not the built one
+  std::vector<int> closedDescriptors = {}; // standard descriptors it is started without, as `2>&-` starts it
 };
 
 // The host an unprivileged user may run: a user without root's powers may not enter every folder
@@ -167,6 +168,8 @@ inline pid_t StartHost(const TempDir& dir, std::vector<std::string> args, const 
       const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
+    for (int fd : options.closedDescriptors)
+      close(fd);
     std::vector<char*> argv;
     for (std::string& arg : args)
       argv.push_back(arg.data());
