@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,11 +11,13 @@
 #include "Command.h"
 #include "RecordingHost.h"
 #include "RegistrationReport.h"
+#include "StandardOutput.h"
 #include "TextUtil.h"
 
 namespace
 {
 using evenlane::host::Fail;
+using evenlane::host::Print;
 
 constexpr AAX_CSampleRate kSampleRate = 48000.f;
 constexpr int32_t kBlockFrames = 512;
@@ -69,11 +71,12 @@ bool RenderTone(const aaxhost::RecordingEffect& effect, size_t number, const aax
     for (const std::vector<float>& line : out)
       Measure(line, levels);
   }
-  std::printf("instance of component %zu: %d in%s, %d out at %.0f Hz, latency %d samples; %d blocks of %d frames "
-              "of a 1 kHz tone at peak 0.5000 gave output peak %.4f%s\n",
-              number, instance->NumInputChannels(), instance->HasSideChain() ? " + side-chain" : "",
-              instance->NumOutputChannels(), double(kSampleRate), instance->Latency(), kBlocks, kBlockFrames,
-              double(levels.peak), levels.finite ? ", all samples finite" : ", NOT FINITE");
+  Print(stdout,
+        "instance of component %zu: %d in%s, %d out at %.0f Hz, latency %d samples; %d blocks of %d frames "
+        "of a 1 kHz tone at peak 0.5000 gave output peak %.4f%s\n",
+        number, instance->NumInputChannels(), instance->HasSideChain() ? " + side-chain" : "",
+        instance->NumOutputChannels(), double(kSampleRate), instance->Latency(), kBlocks, kBlockFrames,
+        double(levels.peak), levels.finite ? ", all samples finite" : ", NOT FINITE");
   return levels.finite;
 }
 } // namespace
@@ -90,12 +93,12 @@ int RunAaxDescribe(const std::string& modulePath)
   module->GetSDKVersion(&version);
   IACFPluginDefinition* definition = nullptr;
   const ACFRESULT registered = module->RegisterPlugin(&definition);
-  std::printf("module %s\nAAX library version 0x%08llX\nregistration: %s (%d)\n",
-              evenlane::host::EscapeControls(module->Path()).c_str(), static_cast<unsigned long long>(version),
-              registered == ACF_OK ? "succeeded" : "FAILED", static_cast<int>(registered));
-  std::cout << std::flush;
-  aaxhost::PrintRegistration(std::cout, host);
-  std::cout << std::flush;
+  Print(stdout, "module %s\nAAX library version 0x%08llX\nregistration: %s (%d)\n",
+        evenlane::host::EscapeControls(module->Path()).c_str(), static_cast<unsigned long long>(version),
+        registered == ACF_OK ? "succeeded" : "FAILED", static_cast<int>(registered));
+  std::ostringstream registration;
+  aaxhost::PrintRegistration(registration, host);
+  Print(stdout, "%s", registration.str().c_str());
   if (registered != ACF_OK || host.Collection().Effects().empty())
     return Fail("the module's registration failed with " + std::to_string(registered));
 
@@ -104,7 +107,7 @@ int RunAaxDescribe(const std::string& modulePath)
   for (size_t i = 0; i < effect.Components().size(); ++i)
     alive = RenderTone(effect, i + 1, *effect.Components()[i]) && alive;
   const ACFRESULT unload = module->CanUnloadNow();
-  std::printf("instances released; module %s be unloaded\n", unload == ACF_OK ? "can" : "CANNOT");
+  Print(stdout, "instances released; module %s be unloaded\n", unload == ACF_OK ? "can" : "CANNOT");
   if (!alive || unload != ACF_OK)
     return Fail("the effect's instances did not render and release cleanly");
   return evenlane::host::kExitOk;

@@ -9,6 +9,7 @@
 #include "PendingFile.h"
 #include "RealTimeLoop.h"
 #include "Session.h"
+#include "StandardOutput.h"
 #include "StopCleanup.h"
 
 #include <algorithm>
@@ -148,7 +149,7 @@ Status RunHeadless(const EditorOptions& options, EditorPlugin& plugin, PendingFi
   // Together, so that one that fails leaves the other as it was too.
   EVENLANE_RETURN_IF_ERROR(PendingFile::CommitAll(files));
   if (options.dumpControls && options.dumpPath.empty())
-    std::fputs(json.c_str(), stdout);
+    Print(stdout, "%s", json.c_str());
   return Status::Ok();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Command.h"
 #include "Editor.h"
+#include "StandardOutput.h"
 #include "TextUtil.h"
 
 #include <cstdio>
@@ -22,7 +23,7 @@ int RunEditorCommand(const std::vector<std::string>& args) {
   // A dump on standard output is read as JSON: the lines saying what was written go aside then.
   std::FILE* report = options.dumpControls && options.dumpPath.empty() ? stderr : stdout;
   for (const std::string& line : result.lines)
-    std::fprintf(report, "%s\n", EscapeControls(line).c_str());
+    Print(report, "%s\n", EscapeControls(line).c_str());
   return kExitOk;
 }
 

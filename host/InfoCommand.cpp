@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "PluginInstance.h"
 #include "PluginModule.h"
+#include "StandardOutput.h"
 #include "TextUtil.h"
 
 #include <cstdio>
@@ -29,24 +30,25 @@ std::string Hex(const TUID id) {
 void PrintFactory(IPluginFactory* factory) {
   PFactoryInfo info;
   factory->getFactoryInfo(&info);
-  std::printf("Factory\n  vendor  %s\n  url     %s\n  e-mail  %s\n  flags   %d\n", info.vendor, info.url, info.email,
-              info.flags);
+  Print(stdout, "Factory\n  vendor  %s\n  url     %s\n  e-mail  %s\n  flags   %d\n", info.vendor, info.url, info.email,
+        info.flags);
   FUnknownPtr<IPluginFactory2> factory2(factory);
   for (int32 i = 0; i < factory->countClasses(); ++i) {
     PClassInfo2 c;
     if (!factory2 || factory2->getClassInfo2(i, &c) != kResultOk)
       continue;
-    std::printf("Class %d\n  name           %s\n  category       %s\n  sub-categories %s\n  vendor         %s\n"
-                "  version        %s\n  SDK version    %s\n  class ID       %s\n  cardinality    %d\n"
-                "  class flags    %u\n",
-                i, c.name, c.category, c.subCategories, c.vendor[0] ? c.vendor : "(the factory's)", c.version,
-                c.sdkVersion, Hex(c.cid).c_str(), c.cardinality, c.classFlags);
+    Print(stdout,
+          "Class %d\n  name           %s\n  category       %s\n  sub-categories %s\n  vendor         %s\n"
+          "  version        %s\n  SDK version    %s\n  class ID       %s\n  cardinality    %d\n"
+          "  class flags    %u\n",
+          i, c.name, c.category, c.subCategories, c.vendor[0] ? c.vendor : "(the factory's)", c.version, c.sdkVersion,
+          Hex(c.cid).c_str(), c.cardinality, c.classFlags);
   }
 }
 
 void PrintParameters(const std::vector<ParameterDescription>& parameters) {
-  std::printf("Parameters (%zu)\n  %-6s %-13s %-24s %-16s %s\n", parameters.size(), "ID", "name", "range", "default",
-              "values");
+  Print(stdout, "Parameters (%zu)\n  %-6s %-13s %-24s %-16s %s\n", parameters.size(), "ID", "name", "range", "default",
+        "values");
   for (const ParameterDescription& p : parameters) {
     char range[64];
     if (p.IsList())
@@ -62,24 +64,24 @@ void PrintParameters(const std::vector<ParameterDescription>& parameters) {
       values += (values.empty() ? "" : " | ") + text;
     if (p.IsProgramChange())
       values = "(program change: the presets below)";
-    std::printf("  %-6u %-13s %-24s %-16s %s\n", p.id, p.title.c_str(), range, def.c_str(), values.c_str());
+    Print(stdout, "  %-6u %-13s %-24s %-16s %s\n", p.id, p.title.c_str(), range, def.c_str(), values.c_str());
   }
 }
 
 void PrintPrograms(const ProgramList& programs) {
-  std::printf("Presets: \"%s\" (list ID %d, %zu programs)\n", programs.name.c_str(), programs.id,
-              programs.programs.size());
+  Print(stdout, "Presets: \"%s\" (list ID %d, %zu programs)\n", programs.name.c_str(), programs.id,
+        programs.programs.size());
   for (size_t i = 0; i < programs.programs.size(); ++i)
-    std::printf("  %2zu %s\n", i, programs.programs[i].c_str());
+    Print(stdout, "  %2zu %s\n", i, programs.programs[i].c_str());
 }
 
 Status PrintLatencies(PluginInstance& plugin) {
-  std::printf("Latency by sample rate (stereo)\n");
+  Print(stdout, "Latency by sample rate (stereo)\n");
   for (double rate : kProbeRates) {
     EVENLANE_RETURN_IF_ERROR(plugin.Activate(2, 0, rate, 512));
     const uint32 latency = plugin.Latency();
     plugin.Deactivate();
-    std::printf("  %6.0f Hz  %5u samples  %6.2f ms\n", rate, latency, 1000.0 * latency / rate);
+    Print(stdout, "  %6.0f Hz  %5u samples  %6.2f ms\n", rate, latency, 1000.0 * latency / rate);
   }
   return Status::Ok();
 }
@@ -93,7 +95,7 @@ int RunInfo(const std::vector<std::string>& args) {
   Status status = PluginModule::Load(options.module.empty() ? DefaultModulePath() : options.module, module);
   if (!status.IsOk())
     return Fail(status.Message());
-  std::printf("Module  %s\n", EscapeControls(module->Path()).c_str());
+  Print(stdout, "Module  %s\n", EscapeControls(module->Path()).c_str());
   PrintFactory(module->Factory());
   std::unique_ptr<PluginInstance> plugin;
   status = PluginInstance::Create(*module, plugin);

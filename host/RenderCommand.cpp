@@ -2,6 +2,7 @@
 
 #include "Command.h"
 #include "Render.h"
+#include "StandardOutput.h"
 #include "TextUtil.h"
 
 #include <cstdio>
@@ -20,8 +21,8 @@ int RunRender(const std::vector<std::string>& args) {
   if (!rendered.IsOk())
     return Fail(rendered.Message());
   for (const std::string& note : result.notes)
-    std::printf("%s\n", EscapeControls(note).c_str());
-  std::printf("%s\n", EscapeControls(FormatSummary(result.summary)).c_str());
+    Print(stdout, "%s\n", EscapeControls(note).c_str());
+  Print(stdout, "%s\n", EscapeControls(FormatSummary(result.summary)).c_str());
   return kExitOk;
 }
 

@@ -1,6 +1,7 @@
 // evenlane-host: loads the Evenlane VST3 module and drives it as a DAW would.
 
 #include "Command.h"
+#include "StandardOutput.h"
 #include "StopCleanup.h"
 
 #include <cerrno>
@@ -17,10 +18,10 @@ using namespace evenlane::host;
 namespace {
 
 void PrintUsage(std::FILE* out) {
-  std::fprintf(out, "usage: evenlane-host COMMAND [ARGUMENTS]\n\n");
+  Print(out, "usage: evenlane-host COMMAND [ARGUMENTS]\n\n");
   for (const Command* command : Commands())
-    std::fprintf(out, "  evenlane-host %s %s\n%s\n", command->name, command->synopsis, command->description);
-  std::fprintf(out, "Every command takes --module PATH (the module's .so or its .vst3 bundle); by default it\n"
+    Print(out, "  evenlane-host %s %s\n%s\n", command->name, command->synopsis, command->description);
+  Print(out, "Every command takes --module PATH (the module's .so or its .vst3 bundle); by default it\n"
                     "loads Evenlane.vst3 built beside this program. Errors are one line on stderr with a\n"
                     "non-zero exit status (1 for failed work, 2 for a wrong command line).\n");
 }
@@ -42,7 +43,7 @@ int Run(const std::vector<std::string>& args) {
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   for (const std::string& arg : rest) {
     if (IsHelp(arg) && arg != "help") {
-      std::printf("usage: evenlane-host %s %s\n%s", command->name, command->synopsis, command->description);
+      Print(stdout, "usage: evenlane-host %s %s\n%s", command->name, command->synopsis, command->description);
       return kExitOk;
     }
   }
@@ -50,15 +51,12 @@ int Run(const std::vector<std::string>& args) {
 }
 
 // What a command prints is its result: output that never reached its destination (a full disk, a
-// closed descriptor) fails the command, which would otherwise seem to have succeeded. stdio keeps
-// the reason only of the write that fails here, not of an earlier one.
+// closed descriptor) fails the command, which would otherwise seem to have succeeded.
 int FinishOutput(int exitCode) {
-  errno = 0;
-  const bool flushed = std::fflush(stdout) == 0;
-  const std::string reason = flushed ? "" : std::string(": ") + std::strerror(errno);
-  if ((flushed && !std::ferror(stdout)) || exitCode != kExitOk) // a failed command has told its failure
+  const std::string failure = FlushStandardOutput();
+  if (failure.empty() || exitCode != kExitOk) // a failed command has told its failure
     return exitCode;
-  return Fail("cannot write to standard output" + reason);
+  return Fail("cannot write to standard output: " + failure);
 }
 
 } // namespace

@@ -1042,19 +1042,56 @@ TEST_F(HostRenderTest, EveryCommandReadsItsModuleOptionAlike) {
 }
 
 TEST_F(HostRenderTest, EveryCommandFailsWhenItsStandardOutputCannotBeWritten) {
-  const std::vector<std::string> commands[] = {
-      {"info"}, {"aax-describe"}, {"editor", "--dump-controls"}, {"--help"}, {"render", "--help"}, {"render", In(), Out()},
+  // With the reason, and the files it writes complete and in place all the same; a pipe whose
+  // reader has gone ends it by SIGPIPE, as it ends other programs, once its files are in place.
+  const std::string state = mDir.File("s.state");
+  const std::string picture = mDir.File("e.png");
+  const std::string dump = mDir.File("e.json");
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> written;
+  } cases[] = {
+      {{"info"}, {}},
+      {{"aax-describe"}, {}},
+      {{"editor", "--dump-controls"}, {}},
+      {{"--help"}, {}},
+      {{"render", "--help"}, {}},
+      {{"render", In(), Out(), "--state-out", state}, {Out(), state}},
+      {{"editor", "--snapshot", picture, "--dump-controls", dump}, {picture, dump}},
+      {{"editor", "--snapshot", picture, "--dump-controls"}, {picture}},
+  };
+  const auto complete = [&](const std::string& path) {
+    const std::string bytes = ReadWholeFile(path);
+    if (path == Out())
+      return ReadWav(path) == mInput;
+    if (path == state)
+      return bytes.size() == 220;
+    if (path == picture)
+      return bytes.size() > 8 && bytes.compare(bytes.size() - 8, 8, "IEND\xAE\x42\x60\x82") == 0;
+    return bytes.rfind("{\"width\": 972", 0) == 0 && bytes.compare(bytes.size() - 2, 2, "}\n") == 0;
   };
   RunOptions full;
   full.noDisplay = true;
   full.stdoutPath = "/dev/full";
-  for (const auto& args : commands) {
-    SCOPED_TRACE(args[0] + " " + (args.size() > 1 ? args[1] : ""));
-    const HostRun run = RunHost(mDir, args, full);
-    EXPECT_EQ(run.exitCode, 1);
-    // With the reason when the last write failed; stdio forgets that of an earlier one.
-    const std::string line = "evenlane-host: cannot write to standard output";
-    EXPECT_TRUE(run.err == line + "\n" || run.err == line + ": No space left on device\n") << run.err;
+  RunOptions readerGone;
+  readerGone.noDisplay = true;
+  readerGone.stdoutReaderGone = true;
+  for (const auto& c : cases) {
+    for (const RunOptions* options : {&full, &readerGone}) {
+      SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : "") + (options == &full ? " to /dev/full" : " to a pipe"));
+      for (const std::string& path : c.written)
+        unlink(path.c_str());
+      const HostRun run = RunHost(mDir, c.args, *options);
+      if (options == &full) {
+        EXPECT_EQ(run.exitCode, 1);
+        const std::string last = run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1);
+        EXPECT_EQ(last, "evenlane-host: cannot write to standard output: No space left on device\n") << run.err;
+      } else {
+        EXPECT_EQ(run.signal, SIGPIPE) << run.exitCode << ": " << run.err;
+      }
+      for (const std::string& path : c.written)
+        EXPECT_TRUE(complete(path)) << path;
+    }
   }
 }
 

@@ -121,6 +121,7 @@ struct RunOptions {
   std::string stdoutPath = {};  // where standard output goes, when not to HostRun::out
   std::string program = {};     // the host program run, when not the built one
   std::vector<int> closedDescriptors = {}; // standard descriptors it is started without, as `2>&-` starts it
+  bool stdoutReaderGone = false; // standard output a pipe whose reader has gone, as `| head -c 1` leaves it
 };
 
 // The host an unprivileged user may run: a user without root's powers may not enter every folder
@@ -147,10 +148,14 @@ inline pid_t StartHost(const TempDir& dir, std::vector<std::string> args, const 
   args.insert(args.begin(), !options.program.empty() ? options.program
                             : options.unprivileged   ? UnprivilegedHost()
                                                      : std::string(EVENLANE_HOST));
+  int pipeEnds[2] = {-1, -1};
+  if (options.stdoutReaderGone) {
+    EXPECT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
+  }
   const pid_t pid = fork();
   if (pid == 0) {
     const std::string& stdoutPath = options.stdoutPath.empty() ? outPath : options.stdoutPath;
-    const int out = open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = options.stdoutReaderGone ? pipeEnds[1] : open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
     dup2(err, 2);
@@ -177,6 +182,10 @@ inline pid_t StartHost(const TempDir& dir, std::vector<std::string> args, const 
     execv(argv[0], argv.data());
     _exit(127);
   }
+  // The reader goes before the host writes (its own ends close as it starts the program).
+  for (int end : pipeEnds)
+    if (end >= 0)
+      close(end);
   return pid;
 }
 
