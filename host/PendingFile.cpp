@@ -23,12 +23,14 @@ constexpr int kTempAttempts = 100;
 // The most of the destination's name the temporary name keeps, so that it stays within NAME_MAX.
 constexpr size_t kTempNameRoom = NAME_MAX - (sizeof(kTempPrefix) - 1) - (sizeof(kTempSuffix) - 1);
 
-// The permissions a newly created file gets.
-mode_t NewFileMode() {
+// The permissions a newly created file gets. The umask is read only by setting it, which changes
+// it for every thread for that moment (a plug-in module's thread may be creating a file): so it is
+// read once, as the program starts, before main and so before any module is loaded.
+const mode_t sNewFileMode = [] {
   const mode_t mask = umask(0);
   umask(mask);
-  return 0666 & ~mask;
-}
+  return static_cast<mode_t>(0666 & ~mask);
+}();
 
 // Whether this process may act on files it does not own as their owner would (CAP_FOWNER), as
 // replacing one in a sticky folder needs.
@@ -183,7 +185,7 @@ Status PendingFile::Prepare() {
   }
   // Private while it was written; now the permissions of the file it replaces, or those a newly
   // created file would get.
-  return fchmod(mFd, exists ? info.st_mode & 0777 : NewFileMode()) == 0 ? Status::Ok() : Failure();
+  return fchmod(mFd, exists ? info.st_mode & 0777 : sNewFileMode) == 0 ? Status::Ok() : Failure();
 }
 
 bool PendingFile::CopyOntoDestination() {

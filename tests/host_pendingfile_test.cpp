@@ -6,11 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 
 using namespace evenlane::host;
+
+// Every setting of the umask in this program, the host's parts' included, counted: one setting
+// changes it for all threads.
+std::atomic<int> sUmaskSet{0};
+
+extern "C" mode_t umask(mode_t mask) noexcept {
+  sUmaskSet.fetch_add(1);
+  return static_cast<mode_t>(syscall(SYS_umask, mask));
+}
 
 namespace {
 
@@ -49,6 +60,17 @@ TEST(PendingFileTest, AnUncommittedFileLeavesNothingAndKeepsThePreviousFile) {
   const mode_t mask = umask(0);
   umask(mask);
   EXPECT_EQ(Stat(target).st_mode & 0777, 0666 & ~mask) << "permissions of a newly created file";
+}
+
+TEST(PendingFileTest, ANewFileTakesTheUmaskWithoutSettingIt) {
+  // Set for a moment, the umask would be 0 for a plug-in thread creating a file meanwhile.
+  TempDir dir;
+  const mode_t mask = umask(0);
+  umask(mask);
+  const int setBefore = sUmaskSet.load();
+  ASSERT_TRUE(WriteCompletely(dir.File("new.wav"), "new").IsOk());
+  EXPECT_EQ(sUmaskSet.load(), setBefore);
+  EXPECT_EQ(Stat(dir.File("new.wav")).st_mode & 0777, 0666 & ~mask);
 }
 
 TEST(PendingFileTest, WritesThroughLinksAndKeepsWhatTheReplacedFileWas) {
