@@ -1,7 +1,5 @@
 #include "PendingFile.h"
 
-#include "StopCleanup.h"
-
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -61,14 +59,14 @@ int CreateUniqueFile(int directory, std::string& pattern) {
 
 } // namespace
 
-PendingFile::~PendingFile() { Discard(); }
+PendingFile::~PendingFile() { Discard(StopsHeld{}); }
 
-void PendingFile::Discard() {
+void PendingFile::Discard(const StopsHeld& held) {
   if (mFd >= 0)
     close(mFd);
   if (!mTempName.empty())
     unlinkat(mDirectory.Get(), mTempName.c_str(), 0);
-  ForgetTemporaryFile(mRecord);
+  ForgetTemporaryFile(held, mRecord);
   mRecord = -1;
   mFd = -1;
   mTempName.clear();
@@ -104,7 +102,7 @@ bool PendingFile::RenameMayReplace(const struct stat& info) const {
 }
 
 Status PendingFile::Open(const std::string& destination) {
-  Discard();
+  Discard(StopsHeld{});
   mName = destination;
   std::string target;
   const Status followed = FollowSymlinks(destination, target);
@@ -129,11 +127,11 @@ Status PendingFile::Open(const std::string& destination) {
   if (mFd < 0)
     return Failure();
   mTempName = name;
-  mRecord = RecordTemporaryFile(mDirectory.Get(), name.c_str());
+  mRecord = RecordTemporaryFile(held, mDirectory.Get(), name.c_str());
   if (mRecord < 0) {
     errno = EMFILE;
     const Status failed = Failure();
-    Discard();
+    Discard(held);
     return failed;
   }
   return Status::Ok();
@@ -226,7 +224,7 @@ Status PendingFile::CommitAll(const std::vector<PendingFile*>& files) {
   if (result.IsOk())
     result = each(&PendingFile::Place);
   for (PendingFile* file : files)
-    file->Discard();
+    file->Discard(held);
   return result;
 }
 

@@ -13,6 +13,7 @@
 
 #include "FileAccess.h"
 #include "Status.h"
+#include "StopCleanup.h"
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -44,7 +45,9 @@ public:
   static Status CommitAll(const std::vector<PendingFile*>& files);
 
 private:
-  void Discard();
+  // Removes the temporary file, if any, and lets everything go; the stops held, so that the stop
+  // thread never reads the file's record while it is forgotten and its directory closed.
+  void Discard(const StopsHeld& held);
   // The destination as it is now: absent (exists false), or a regular file its user may write.
   Status CheckDestination(struct stat& info, bool& exists) const;
   bool RenameMayReplace(const struct stat& info) const;

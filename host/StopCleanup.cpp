@@ -15,16 +15,13 @@ namespace {
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kRecords = 8; // a command writes two files at once
 
-enum RecordState : int { kFree, kFilling, kRecorded };
-
 struct Record {
-  std::atomic<int> state{kFree};
-  int directory = -1;
+  int directory = -1; // -1 for a record free
   char name[NAME_MAX + 1] = {};
 };
 
-Record sRecords[kRecords];
-std::mutex sPlacing;            // held while files are put in place
+std::mutex sPlacing;            // held while files are put in place, and records made or forgotten
+Record sRecords[kRecords];      // under sPlacing
 std::atomic<int> sNoting{0};    // live StopNoted
 std::atomic<bool> sAsked{false};
 sigset_t sTaken;                // the stops the stop thread waits for
@@ -40,8 +37,8 @@ sigset_t StopSignals() {
 void RemoveAndStop(int signal) {
   // Taken and never given back: a file being put in place is put in place first, and none after.
   sPlacing.lock();
-  for (Record& record : sRecords)
-    if (record.state.load() == kRecorded)
+  for (const Record& record : sRecords)
+    if (record.directory >= 0)
       unlinkat(record.directory, record.name, 0);
   // The signal again, its default action restored and let through to this thread alone, ends the
   // program as it would have.
@@ -81,22 +78,20 @@ void TakeStopSignals() {
     pthread_detach(thread);
 }
 
-int RecordTemporaryFile(int directory, const char* name) {
+int RecordTemporaryFile(const StopsHeld&, int directory, const char* name) {
   for (int i = 0; i < kRecords; ++i) {
-    int expected = kFree;
-    if (!sRecords[i].state.compare_exchange_strong(expected, kFilling))
+    if (sRecords[i].directory >= 0)
       continue;
     sRecords[i].directory = directory;
     std::strncpy(sRecords[i].name, name, NAME_MAX);
-    sRecords[i].state.store(kRecorded);
     return i;
   }
   return -1;
 }
 
-void ForgetTemporaryFile(int record) {
+void ForgetTemporaryFile(const StopsHeld&, int record) {
   if (record >= 0)
-    sRecords[record].state.store(kFree);
+    sRecords[record].directory = -1;
 }
 
 StopsHeld::StopsHeld() : mHeld(sPlacing) {}

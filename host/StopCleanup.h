@@ -14,13 +14,6 @@ namespace evenlane::host {
 // stop the program was started to ignore (as nohup does SIGHUP) stays ignored.
 void TakeStopSignals();
 
-// Records the temporary file name (at most NAME_MAX bytes) in the directory open as directory,
-// which stays open until the record is forgotten; returns the record, or -1 when every record is
-// taken.
-int RecordTemporaryFile(int directory, const char* name);
-// Forgets a record (nothing for -1), once its file is put in place or removed.
-void ForgetTemporaryFile(int record);
-
 // Holds a stop back while it lives, so that a stop waits until a file is in place rather than
 // leave it half copied over its destination; a stop asked for meanwhile comes after.
 class StopsHeld {
@@ -32,6 +25,16 @@ public:
 private:
   std::lock_guard<std::mutex> mHeld;
 };
+
+// The stop thread reads the records, and uses their directories, while it holds the stops: so a
+// record is made and forgotten only while they are held (the first argument), never meanwhile.
+// Records the temporary file name (at most NAME_MAX bytes) in the directory open as directory,
+// which stays open until the record is forgotten; returns the record, or -1 when every record is
+// taken.
+int RecordTemporaryFile(const StopsHeld&, int directory, const char* name);
+// Forgets a record (nothing for -1), once its file is put in place or removed; its directory is
+// closed after it, under the same hold.
+void ForgetTemporaryFile(const StopsHeld&, int record);
 
 // While it lives, a stop ends nothing: it is noted, for the program to close as it would when
 // asked by its user (the editor's window).
