@@ -164,9 +164,9 @@ Status PendingFile::Prepare() {
   // rename that cannot keep them, or that its folder refuses, gives way to writing in place.
   mInPlace = exists && (info.st_nlink > 1 || !RenameMayReplace(info) || fchown(mFd, info.st_uid, info.st_gid) != 0);
   if (mInPlace) {
+    EVENLANE_RETURN_IF_ERROR(OpenChecked(info));
     const off_t size = lseek(mFd, 0, SEEK_END);
-    mTarget.Reset(openat(mDirectory.Get(), mFileName.c_str(), O_WRONLY | O_CLOEXEC));
-    if (size < 0 || mTarget.Get() < 0)
+    if (size < 0)
       return Failure();
     if (size > 0 && fallocate(mTarget.Get(), FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP)
       return Failure();
@@ -184,6 +184,23 @@ Status PendingFile::Prepare() {
   // Private while it was written; now the permissions of the file it replaces, or those a newly
   // created file would get.
   return fchmod(mFd, exists ? info.st_mode & 0777 : sNewFileMode) == 0 ? Status::Ok() : Failure();
+}
+
+Status PendingFile::OpenChecked(const struct stat& checked) {
+  // Not through a symbolic link, nor waiting for a reader of a named pipe (so for ever, the stops
+  // held): another user may have put either in the destination's place since it was checked.
+  const int fd = openat(mDirectory.Get(), mFileName.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && errno != ELOOP && errno != ENXIO)
+    return Failure();
+  mTarget.Reset(fd);
+  // The very file checked, so a regular file.
+  struct stat opened {};
+  if (fd < 0 || fstat(fd, &opened) != 0 || opened.st_dev != checked.st_dev || opened.st_ino != checked.st_ino) {
+    mTarget.Reset();
+    return Status::Error("cannot write '" + mName + "': another file was put in its place meanwhile");
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return Status::Ok();
 }
 
 bool PendingFile::CopyOntoDestination() {

@@ -52,6 +52,8 @@ private:
   Status CheckDestination(struct stat& info, bool& exists) const;
   bool RenameMayReplace(const struct stat& info) const;
   Status Prepare(); // everything short of putting the file in place
+  // Opens the destination to be written in place, failing unless it is the file checked.
+  Status OpenChecked(const struct stat& checked);
   Status Place();
   bool CopyOntoDestination();
   Status Failure() const; // "cannot write 'name': " and errno's text

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <functional>
+#include <future>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <utility>
 
 using namespace evenlane::host;
 
@@ -21,6 +24,16 @@ std::atomic<int> sUmaskSet{0};
 extern "C" mode_t umask(mode_t mask) noexcept {
   sUmaskSet.fetch_add(1);
   return static_cast<mode_t>(syscall(SYS_umask, mask));
+}
+
+// What a test does at the moment between a destination's check and its open to be written in
+// place, once: the temporary file is flushed between the two.
+std::function<void()> sBetweenCheckAndOpen;
+
+extern "C" int fsync(int fd) {
+  if (sBetweenCheckAndOpen)
+    std::exchange(sBetweenCheckAndOpen, nullptr)();
+  return static_cast<int>(syscall(SYS_fsync, fd));
 }
 
 namespace {
@@ -142,6 +155,54 @@ TEST(PendingFileTest, RefusesDestinationsThatAreNoRegularFileOrCannotBeWritten) 
   }
   EXPECT_EQ(dir.Names(), before);
   EXPECT_TRUE(IsSymlink(dir.File("null.wav")));
+}
+
+TEST(PendingFileTest, ADestinationSwappedAfterItsCheckIsNotWrittenThrough) {
+  // A file written in place (it has a second name), which another user replaces after it was
+  // checked: through a link, the program run as root would write any file; opening a named pipe
+  // would wait for a reader for ever, the stops held.
+  TempDir dir;
+  const std::string target = dir.File("t.wav");
+  const std::string swap = dir.File("swap");
+  const struct {
+    const char* what;
+    std::function<void()> make; // swap
+  } cases[] = {
+      {"a symbolic link to another file", [&] { symlink(dir.File("victim").c_str(), swap.c_str()); }},
+      {"a named pipe", [&] { mkfifo(swap.c_str(), 0666); }},
+      {"another regular file", [&] { WriteWholeFile(swap, "another"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : dir.Names())
+      unlink(dir.File(name).c_str());
+    WriteWholeFile(dir.File("victim"), "victim");
+    WriteWholeFile(target, "previous");
+    ASSERT_EQ(link(target.c_str(), dir.File("h.wav").c_str()), 0);
+    PendingFile file;
+    ASSERT_TRUE(file.Open(target).IsOk());
+    ASSERT_TRUE(file.Write("complete", 8).IsOk());
+    struct stat swapped {};
+    sBetweenCheckAndOpen = [&] {
+      c.make();
+      lstat(swap.c_str(), &swapped);
+      rename(swap.c_str(), target.c_str());
+    };
+    std::future<Status> committed = std::async(std::launch::async, [&] { return file.Commit(); });
+    if (committed.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+      ADD_FAILURE() << "the commit waits for a reader of the pipe";
+      const int reader = open(target.c_str(), O_RDONLY | O_NONBLOCK);
+      committed.wait();
+      close(reader);
+    }
+    EXPECT_EQ(committed.get().Message(), "cannot write '" + target + "': another file was put in its place meanwhile");
+    EXPECT_EQ(ReadWholeFile(dir.File("victim")), "victim");
+    EXPECT_EQ(ReadWholeFile(dir.File("h.wav")), "previous");
+    struct stat there {};
+    EXPECT_EQ(lstat(target.c_str(), &there), 0);
+    EXPECT_EQ(there.st_ino, swapped.st_ino) << "what was put in the destination's place stays";
+    EXPECT_EQ(dir.Names().size(), 3u) << "no temporary file is left";
+  }
 }
 
 TEST(PendingFileTest, AFailedWriteGivesItsReasonAndLeavesNothing) {
