@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/random.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -55,6 +57,13 @@ int CreateUniqueFile(int directory, std::string& pattern) {
       return fd;
   }
   return -1;
+}
+
+// A file with no name, private to its user, in the folder for temporary files: it goes with its
+// last descriptor, so a stop has nothing to remove.
+int CreateUnnamedFile() {
+  const char* folder = std::getenv("TMPDIR");
+  return open(folder && *folder ? folder : "/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
 }
 
 } // namespace
@@ -124,6 +133,12 @@ Status PendingFile::Open(const std::string& destination) {
   const StopsHeld held;
   std::string name = kTempPrefix + mFileName.substr(0, kTempNameRoom) + kTempSuffix;
   mFd = CreateUniqueFile(mDirectory.Get(), name);
+  // A file its user may write in a folder they may not is written in place, as cp does; it is
+  // written first into a file of no name elsewhere.
+  if (mFd < 0 && errno == EACCES && exists) {
+    mFd = CreateUnnamedFile();
+    return mFd < 0 ? Failure() : Status::Ok();
+  }
   if (mFd < 0)
     return Failure();
   mTempName = name;
@@ -154,15 +169,17 @@ Status PendingFile::Write(const void* data, size_t size) {
 Status PendingFile::Prepare() {
   if (mFd < 0)
     return Status::Error("cannot write '" + mName + "': nothing was written");
-  struct stat info;
+  struct stat info {};
   bool exists = false;
   EVENLANE_RETURN_IF_ERROR(CheckDestination(info, exists));
   if (fsync(mFd) != 0)
     return Failure();
   // What the file replaced was stays, as cp has it: its other names, and its owner and group,
   // which the replacement is given (root may give any; a user, only their own and their groups'). A
-  // rename that cannot keep them, or that its folder refuses, gives way to writing in place.
-  mInPlace = exists && (info.st_nlink > 1 || !RenameMayReplace(info) || fchown(mFd, info.st_uid, info.st_gid) != 0);
+  // rename that cannot keep them, or that its folder refuses, gives way to writing in place, as
+  // does a file written elsewhere (with no name, it cannot be renamed).
+  mInPlace = mTempName.empty() ||
+             (exists && (info.st_nlink > 1 || !RenameMayReplace(info) || fchown(mFd, info.st_uid, info.st_gid) != 0));
   if (mInPlace) {
     EVENLANE_RETURN_IF_ERROR(OpenChecked(info));
     const off_t size = lseek(mFd, 0, SEEK_END);
@@ -207,10 +224,10 @@ bool PendingFile::CopyOntoDestination() {
   const off_t size = lseek(mFd, 0, SEEK_END);
   if (size < 0)
     return false;
+  // sendfile copies from a file on another file system too (one written elsewhere).
   off_t in = 0;
-  off_t out = 0;
   while (in < size) {
-    const ssize_t copied = copy_file_range(mFd, &in, mTarget.Get(), &out, static_cast<size_t>(size - in), 0);
+    const ssize_t copied = sendfile(mTarget.Get(), mFd, &in, static_cast<size_t>(size - in));
     if (copied == 0)
       errno = EIO; // the temporary file is shorter than it was a moment ago
     if (copied <= 0)

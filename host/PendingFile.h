@@ -7,8 +7,9 @@
 // to the file it names, and a replaced file keeps its permissions, owner and group. A file that a
 // rename cannot replace as it was (one with other names, hard links, one whose owner or group this
 // user may not give, or one in a sticky folder such as /tmp that this user may write but not rename
-// over) is overwritten in place when complete, as cp does;
-// its space is reserved first, so that a full disk fails before it changes. Both names are reached
+// over) is overwritten in place when complete, as cp does; so is one in a folder this user may not
+// write, whose temporary file, having no room beside it, is a file of no name in $TMPDIR or /tmp.
+// Its space is reserved first, so that a full disk fails before it changes. Both names are reached
 // through the destination's directory as it was opened, wherever it is moved meanwhile.
 
 #include "FileAccess.h"

@@ -936,6 +936,42 @@ TEST_F(HostRenderTest, AFileInAStickyFolderThatARenameMayNotReplaceIsWrittenInPl
   }
 }
 
+TEST_F(HostRenderTest, AFileTheUserMayWriteInAFolderTheyMayNotIsWrittenInPlace) {
+  // As cp does: nobody may write root's files of mode 666 in root's folder of mode 755, though
+  // not put a file beside them. A render that fails (a file-size limit) leaves them as they were.
+  if (geteuid() != 0)
+    GTEST_SKIP() << "the folder and the files of another owner are made as root";
+  ASSERT_EQ(chmod(mDir.File("").c_str(), 0777), 0);
+  ASSERT_EQ(mkdir(mDir.File("ro").c_str(), 0755), 0);
+  const std::string out = mDir.File("ro/x.wav");
+  const std::string state = mDir.File("ro/s.state");
+  const std::string picture = mDir.File("ro/e.png");
+  for (const std::string& path : {out, state, picture}) {
+    WriteWholeFile(path, "previous");
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+  }
+  RunOptions limited{"", 5000, true, true};
+  HostRun run = RunHost(mDir, {"render", In(), out, "--state-out", state}, limited);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "evenlane-host: cannot write '" + out + "': System error : File too large.\n");
+  EXPECT_EQ(ReadWholeFile(out), "previous");
+  EXPECT_EQ(ReadWholeFile(state), "previous");
+
+  const RunOptions asUser{"", 0, true, true};
+  run = RunHost(mDir, {"render", In(), out, "--state-out", state}, asUser);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWav(out), mInput);
+  EXPECT_EQ(ReadWholeFile(state).size(), 220u);
+  run = RunHost(mDir, {"editor", "--snapshot", picture}, asUser);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadWholeFile(picture).rfind("\x89PNG", 0), 0u);
+  for (const std::string& path : {out, state, picture}) {
+    EXPECT_EQ(Stat(path).st_uid, 0u) << path << ", written in place, keeps its owner";
+    EXPECT_EQ(Stat(path).st_mode & 0777, 0666u) << path;
+  }
+  EXPECT_EQ(TempDir::NamesIn(mDir.File("ro")).size(), 3u);
+}
+
 TEST_F(HostRenderTest, AReplacedFileKeepsItsOwnerAndGroup) {
   // As cp has it: root's render over a user's file leaves it the user's, and a user's render over
   // a file of root's that the user may write leaves it root's.
