@@ -233,7 +233,15 @@ bool PendingFile::CopyOntoDestination() {
     if (copied <= 0)
       return false;
   }
-  return ftruncate(mTarget.Get(), size) == 0 && fsync(mTarget.Get()) == 0 && close(mTarget.Release()) == 0;
+  if (ftruncate(mTarget.Get(), size) != 0)
+    return false;
+  // New contents do not run with the rights given to the old: the set-user-ID, set-group-ID and
+  // sticky bits go, as from a rename's replacement. Writing drops the first two (from an executable)
+  // unless the writer is root; one who may not change the file's mode is refused, and leaves that.
+  struct stat written {};
+  if (fstat(mTarget.Get(), &written) == 0 && (written.st_mode & 07000) != 0)
+    fchmod(mTarget.Get(), written.st_mode & 0777);
+  return fsync(mTarget.Get()) == 0 && close(mTarget.Release()) == 0;
 }
 
 Status PendingFile::Place() {

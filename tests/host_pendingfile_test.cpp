@@ -13,7 +13,6 @@
 #include <future>
 #include <sys/resource.h>
 #include <sys/syscall.h>
-#include <utility>
 
 using namespace evenlane::host;
 
@@ -26,13 +25,14 @@ extern "C" mode_t umask(mode_t mask) noexcept {
   return static_cast<mode_t>(syscall(SYS_umask, mask));
 }
 
-// What a test does at the moment between a destination's check and its open to be written in
-// place, once: the temporary file is flushed between the two.
-std::function<void()> sBetweenCheckAndOpen;
+// What a test does as a file is flushed, called with each until it says it is done: a temporary
+// file is flushed between its destination's check and the open that writes it in place, and a
+// file written in place as it goes in place.
+std::function<bool(int fd)> sAtFlush;
 
 extern "C" int fsync(int fd) {
-  if (sBetweenCheckAndOpen)
-    std::exchange(sBetweenCheckAndOpen, nullptr)();
+  if (sAtFlush && sAtFlush(fd))
+    sAtFlush = nullptr;
   return static_cast<int>(syscall(SYS_fsync, fd));
 }
 
@@ -43,6 +43,19 @@ Status WriteCompletely(const std::string& path, const std::string& content) {
   EVENLANE_RETURN_IF_ERROR(file.Open(path));
   EVENLANE_RETURN_IF_ERROR(file.Write(content.data(), content.size()));
   return file.Commit();
+}
+
+// Folders a and b, each with a file "out" holding "previous", over which first and second are
+// pending with "one" and "two".
+void PendInFoldersAAndB(const TempDir& dir, PendingFile& first, PendingFile& second) {
+  for (const char* folder : {"a", "b"}) {
+    mkdir(dir.File(folder).c_str(), 0755);
+    WriteWholeFile(dir.File(folder) + "/out", "previous");
+  }
+  ASSERT_TRUE(first.Open(dir.File("a/out")).IsOk());
+  ASSERT_TRUE(second.Open(dir.File("b/out")).IsOk());
+  ASSERT_TRUE(first.Write("one", 3).IsOk());
+  ASSERT_TRUE(second.Write("two", 3).IsOk());
 }
 
 bool IsSymlink(const std::string& path) {
@@ -113,6 +126,14 @@ TEST(PendingFileTest, WritesThroughLinksAndKeepsWhatTheReplacedFileWas) {
       {"a private file stays private",
        [&] { WriteWholeFile(dir.File("t.wav"), "previous"); chmod(dir.File("t.wav").c_str(), 0600); return dir.File("t.wav"); },
        [&] { EXPECT_EQ(Stat(dir.File("t.wav")).st_mode & 0777, 0600u); EXPECT_EQ(ReadWholeFile(dir.File("t.wav")), "complete"); }},
+      // New contents do not run with the rights given to the old, renamed or written in place.
+      {"a file loses its set-user-ID, set-group-ID and sticky bits",
+       [&] { WriteWholeFile(dir.File("t.wav"), "previous"); chmod(dir.File("t.wav").c_str(), 07755); return dir.File("t.wav"); },
+       [&] { EXPECT_EQ(Stat(dir.File("t.wav")).st_mode & 07777, 0755u); }},
+      {"a file with a second name loses its set-user-ID, set-group-ID and sticky bits",
+       [&] { WriteWholeFile(dir.File("t.wav"), "previous"); chmod(dir.File("t.wav").c_str(), 07755);
+             link(dir.File("t.wav").c_str(), dir.File("h.wav").c_str()); return dir.File("t.wav"); },
+       [&] { EXPECT_EQ(Stat(dir.File("h.wav")).st_mode & 07777, 0755u); EXPECT_EQ(ReadWholeFile(dir.File("h.wav")), "complete"); }},
       {"a file of the longest name", [&] { return dir.File(longName); },
        [&] { EXPECT_EQ(ReadWholeFile(dir.File(longName)), "complete"); }},
   };
@@ -183,10 +204,11 @@ TEST(PendingFileTest, ADestinationSwappedAfterItsCheckIsNotWrittenThrough) {
     ASSERT_TRUE(file.Open(target).IsOk());
     ASSERT_TRUE(file.Write("complete", 8).IsOk());
     struct stat swapped {};
-    sBetweenCheckAndOpen = [&] {
+    sAtFlush = [&](int) {
       c.make();
       lstat(swap.c_str(), &swapped);
       rename(swap.c_str(), target.c_str());
+      return true;
     };
     std::future<Status> committed = std::async(std::launch::async, [&] { return file.Commit(); });
     if (committed.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
@@ -246,16 +268,9 @@ TEST(PendingFileTest, FilesCommittedTogetherAreAllPutInPlaceOrNone) {
   // the commit; none when all goes well.
   for (const std::string removed : {"a", "b", ""}) {
     SCOPED_TRACE("folder removed: '" + removed + "'");
-    for (const char* folder : {"a", "b"}) {
-      mkdir(dir.File(folder).c_str(), 0755);
-      WriteWholeFile(dir.File(folder) + "/out", "previous");
-    }
     PendingFile first;
     PendingFile second;
-    ASSERT_TRUE(first.Open(dir.File("a/out")).IsOk());
-    ASSERT_TRUE(second.Open(dir.File("b/out")).IsOk());
-    ASSERT_TRUE(first.Write("one", 3).IsOk());
-    ASSERT_TRUE(second.Write("two", 3).IsOk());
+    ASSERT_NO_FATAL_FAILURE(PendInFoldersAAndB(dir, first, second));
     if (!removed.empty())
       TempDir::Remove(dir.File(removed));
     const Status committed = PendingFile::CommitAll({&first, &second});
@@ -270,4 +285,27 @@ TEST(PendingFileTest, FilesCommittedTogetherAreAllPutInPlaceOrNone) {
     EXPECT_EQ(ReadWholeFile(kept + "/out"), "previous");
     EXPECT_EQ(TempDir::NamesIn(kept), std::vector<std::string>{"out"});
   }
+}
+
+TEST(PendingFileTest, AFileThatFailsToGoInPlaceAfterTheCheckLeavesThoseBeforeItInPlace) {
+  // Files go in place one after the other once all are checked: one that fails even so (its
+  // folder removed as the file before it is flushed in its place) leaves that one in place.
+  TempDir dir;
+  PendingFile first;
+  PendingFile second;
+  ASSERT_NO_FATAL_FAILURE(PendInFoldersAAndB(dir, first, second));
+  ASSERT_EQ(link(dir.File("a/out").c_str(), dir.File("a/second").c_str()), 0); // so written in place
+  const ino_t placed = Stat(dir.File("a/out")).st_ino;
+  sAtFlush = [&](int fd) {
+    struct stat flushed {};
+    if (fstat(fd, &flushed) != 0 || flushed.st_ino != placed)
+      return false;
+    TempDir::Remove(dir.File("b"));
+    return true;
+  };
+  EXPECT_EQ(PendingFile::CommitAll({&first, &second}).Message(),
+            "cannot write '" + dir.File("b/out") + "': No such file or directory");
+  EXPECT_EQ(sAtFlush, nullptr) << "the first file was not written in place";
+  EXPECT_EQ(ReadWholeFile(dir.File("a/second")), "one");
+  EXPECT_EQ(TempDir::NamesIn(dir.File("a")).size(), 2u);
 }

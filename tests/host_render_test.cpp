@@ -422,13 +422,17 @@ TEST_F(HostRenderTest, AnAutomationRowActsFromTheBlockThatHoldsItsSample) {
   constexpr size_t kOutputStageDelay = 40;
   Channels dc(1, std::vector<float>(30000, 0.25f));
   WriteWav(In(), dc, 48000);
+  // Of two rows of one parameter in one block, only the last acts, as hosts deliver automation.
   const struct {
-    const char* time;
+    const char* rows;
     size_t firstChanged;
-  } cases[] = {{"0.5", 24000}, {"0.505", 24000}, {"0.49999", 23500}};
+  } cases[] = {{"0.5,Output Trim,-6\n", 24000},
+               {"0.505,Output Trim,-6\n", 24000},
+               {"0.49999,Output Trim,-6\n", 23500},
+               {"0.5,Output Trim,-12\n0.505,Output Trim,-6\n", 24000}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.time);
-    WriteWholeFile(mDir.File("trim.csv"), std::string(c.time) + ",Output Trim,-6\n");
+    SCOPED_TRACE(c.rows);
+    WriteWholeFile(mDir.File("trim.csv"), c.rows);
     const HostRun run = Render({"--automation", mDir.File("trim.csv"), "--block", "500", "--no-latency-compensation"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const Channels out = ReadWav(Out());
