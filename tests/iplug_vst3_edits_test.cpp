@@ -22,6 +22,7 @@ using namespace Steinberg::Vst;
 
 namespace
 {
+// Each test makes it before the plug-in, which holds it until it goes.
 class RecordingHandler : public IComponentHandler
 {
 public:
@@ -102,8 +103,8 @@ void SetUpProcessing(iplug::IPlugVST3& plug)
 
 TEST(IPlugVST3Edits, AnEditorGestureReachesTheHandlerAsBeginPerformEnd)
 {
-  PlugRef<CopyingPlug> plug;
   RecordingHandler handler;
+  PlugRef<CopyingPlug> plug;
   ASSERT_EQ(plug->setComponentHandler(&handler), kResultOk);
   plug->BeginInformHostOfParamChangeFromUI(0);
   plug->SendParameterValueFromUI(0, 0.25);
@@ -115,8 +116,8 @@ TEST(IPlugVST3Edits, AnEditorGestureReachesTheHandlerAsBeginPerformEnd)
 
 TEST(IPlugVST3Edits, AnEditInsideTheProcessCallGoesToTheOutputChanges)
 {
-  PlugRef<CopyingPlug> plug;
   RecordingHandler handler;
+  PlugRef<CopyingPlug> plug;
   ASSERT_EQ(plug->setComponentHandler(&handler), kResultOk);
   ProcessSetup setup;
   setup.maxSamplesPerBlock = 16;
@@ -164,8 +165,8 @@ TEST(IPlugVST3Edits, AProgramRecalledByTheAudioThreadReachesTheHost)
                         Case{"no output list", true, false, -1}, Case{"a full output list", false, true, 0}})
   {
     SCOPED_TRACE(c.name);
-    PlugRef<PresetPlug> plug;
     RecordingHandler handler;
+    PlugRef<PresetPlug> plug;
     handler.mController = plug.p;
     ASSERT_EQ(plug->setComponentHandler(&handler), kResultOk);
     SetUpProcessing(*plug.p);
@@ -202,8 +203,8 @@ TEST(IPlugVST3Edits, AnEditTheOutputChangesCannotTakeIsAnnouncedLater)
   for (int capacity : {-1, 0})
   {
     SCOPED_TRACE(capacity < 0 ? "no output list" : "a full output list");
-    PlugRef<CopyingPlug> plug;
     RecordingHandler handler;
+    PlugRef<CopyingPlug> plug;
     ASSERT_EQ(plug->setComponentHandler(&handler), kResultOk);
     SetUpProcessing(*plug.p);
     ParameterChanges input(1, 1), output(std::max(capacity, 0), 1);
@@ -280,8 +281,8 @@ TEST(IPlugVST3Edits, AProgramOrStateTakenOnTheUserInterfaceThreadReachesTheHost)
   for (bool state : {false, true})
   {
     SCOPED_TRACE(state ? "state" : "program");
-    PlugRef<PresetPlug> plug;
     RecordingHandler handler;
+    PlugRef<PresetPlug> plug;
     handler.mController = plug.p;
     ASSERT_EQ(plug->setComponentHandler(&handler), kResultOk);
     if (state)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "IPlugVST3MessageThread.h"
 #include "IPlugVST3View.h"
 
 #include "pluginterfaces/base/ustring.h"
@@ -44,17 +45,54 @@ IPlugVST3::IPlugVST3(const InstanceInfo&, const Config& config)
 tresult PLUGIN_API IPlugVST3::initialize(FUnknown*)
 {
   OnParamReset(kReset);
-  if (!mMessageThread)
-    mMessageThread = std::make_unique<IPlugVST3MessageThread>([this] { AnnounceParamValuesChanged(); },
-                                                              std::chrono::milliseconds(IDLE_TIMER_RATE_MS));
+  if (!mMessageLink)
+  {
+    mMessageLink = std::make_shared<IPlugVST3MessageLink>(*this);
+    IPlugVST3MessageThread::Add([link = mMessageLink] { return link->Tick(); });
+  }
   return kResultOk;
 }
 
 tresult PLUGIN_API IPlugVST3::terminate()
 {
-  mMessageThread.reset();
-  mComponentHandler = nullptr;
+  EndMessageLink();
+  // A call in progress holds a reference of its own.
+  IPtr<IComponentHandler> released;
+  {
+    std::lock_guard<std::mutex> lock(mHandlerMutex);
+    std::swap(released, mComponentHandler);
+  }
   return kResultOk;
+}
+
+uint32 PLUGIN_API IPlugVST3::release()
+{
+  const uint32 remaining = --mRefCount;
+  if (remaining == 0)
+  {
+    EndMessageLink();
+    delete this;
+  }
+  return remaining;
+}
+
+bool IPlugVST3::TryAddRef()
+{
+  uint32 count = mRefCount.load();
+  while (count > 0)
+  {
+    if (mRefCount.compare_exchange_weak(count, count + 1))
+      return true;
+  }
+  return false;
+}
+
+void IPlugVST3::EndMessageLink()
+{
+  if (!mMessageLink)
+    return;
+  mMessageLink->Unlink();
+  mMessageLink.reset();
 }
 
 int32 PLUGIN_API IPlugVST3::getBusCount(MediaType type, BusDirection dir)
@@ -209,8 +247,19 @@ tresult PLUGIN_API IPlugVST3::setParamNormalized(ParamID id, ParamValue value)
 
 tresult PLUGIN_API IPlugVST3::setComponentHandler(IComponentHandler* handler)
 {
-  mComponentHandler = handler;
+  // Kept with a reference of the plug-in's own; the one it replaces is released outside the lock.
+  IPtr<IComponentHandler> kept(handler);
+  {
+    std::lock_guard<std::mutex> lock(mHandlerMutex);
+    std::swap(kept, mComponentHandler);
+  }
   return kResultOk;
+}
+
+IPtr<IComponentHandler> IPlugVST3::ComponentHandler()
+{
+  std::lock_guard<std::mutex> lock(mHandlerMutex);
+  return mComponentHandler;
 }
 
 int32 PLUGIN_API IPlugVST3::getUnitCount() { return 1; }
@@ -234,26 +283,27 @@ tresult PLUGIN_API IPlugVST3::getProgramName(ProgramListID listId, int32 program
 
 void IPlugVST3::BeginInformHostOfParamChange(int paramIdx)
 {
-  if (IComponentHandler* handler = mComponentHandler)
+  if (IPtr<IComponentHandler> handler = ComponentHandler())
     handler->beginEdit(static_cast<ParamID>(paramIdx));
 }
 
 void IPlugVST3::InformHostOfParamChange(int paramIdx, double normalizedValue)
 {
-  IComponentHandler* handler = mComponentHandler;
-  if (!ReportFromProcess(paramIdx, normalizedValue) && handler)
+  if (ReportFromProcess(paramIdx, normalizedValue))
+    return;
+  if (IPtr<IComponentHandler> handler = ComponentHandler())
     handler->performEdit(static_cast<ParamID>(paramIdx), normalizedValue);
 }
 
 void IPlugVST3::EndInformHostOfParamChange(int paramIdx)
 {
-  if (IComponentHandler* handler = mComponentHandler)
+  if (IPtr<IComponentHandler> handler = ComponentHandler())
     handler->endEdit(static_cast<ParamID>(paramIdx));
 }
 
 void IPlugVST3::InformHostOfParamValuesChanged()
 {
-  if (IComponentHandler* handler = mComponentHandler)
+  if (IPtr<IComponentHandler> handler = ComponentHandler())
     handler->restartComponent(kParamValuesChanged);
 }
 
@@ -261,14 +311,14 @@ void IPlugVST3::SetLatency(int samples)
 {
   const bool changed = samples != GetLatency();
   IPlugProcessor::SetLatency(samples);
-  IComponentHandler* handler = mComponentHandler;
-  if (changed && handler)
+  if (!changed)
+    return;
+  if (IPtr<IComponentHandler> handler = ComponentHandler())
     handler->restartComponent(kLatencyChanged);
 }
 
 IPlugVST3::~IPlugVST3()
 {
-  mMessageThread.reset();
   // A view going meanwhile would change the list.
   const std::vector<IPlugVST3View*> views = mViews;
   for (IPlugVST3View* pView : views)

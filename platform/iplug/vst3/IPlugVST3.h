@@ -1,12 +1,13 @@
 #pragma once
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "IPlugAPIBase.h"
 #include "public.sdk/source/vst/vstsinglecomponenteffect.h"
 #include "IPlugVST3ControllerBase.h"
-#include "IPlugVST3MessageThread.h"
+#include "IPlugVST3MessageLink.h"
 #include "IPlugVST3ProcessorBase.h"
 
 namespace iplug
@@ -17,11 +18,11 @@ class IPlugVST3View;
 // the host's component, audio processor, edit controller and unit info; the
 // host releases it through any of these interfaces.
 //
-// Lifecycle as the host drives it: initialize (every parameter replayed, the message thread
-// started),
-// bus arrangement, setupProcessing (rate, block size, OnReset), setActive
-// (OnActivate), process per block, terminate; state and presets at any time
-// outside a process call; terminate stops the message thread.
+// Lifecycle as the host drives it: initialize (every parameter replayed, the plug-in served by
+// the process's message thread), bus arrangement, setupProcessing (rate, block size, OnReset),
+// setActive (OnActivate), process per block, terminate; state and presets at any time outside a
+// process call. terminate, or the last release of a host that never calls it, ends the service
+// without waiting for a host call the message thread makes.
 class IPlugVST3 : public IPlugAPIBase
                 , public IPlugVST3ProcessorBase
                 , public IPlugVST3ControllerBase
@@ -34,6 +35,10 @@ public:
   // Component and controller lifetime.
   Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override;
   Steinberg::tresult PLUGIN_API terminate() override;
+  // The last release leaves the message thread before anything of the plug-in goes.
+  Steinberg::uint32 PLUGIN_API release() override;
+  // The message thread's reference for one of its calls: none once the count has reached zero.
+  bool TryAddRef();
 
   // IComponent
   Steinberg::int32 PLUGIN_API getBusCount(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir) override;
@@ -108,10 +113,16 @@ public:
   void ViewDestroyed(IPlugVST3View* pView);
 
 private:
-  // Set on the host's user-interface thread, read on the message thread too.
-  std::atomic<Steinberg::Vst::IComponentHandler*> mComponentHandler{nullptr};
-  // Between initialize and terminate: tells the host of values a recall or a restore set.
-  std::unique_ptr<IPlugVST3MessageThread> mMessageThread;
+  // A reference of the call's own to the handler, or none: a call in progress keeps it while the
+  // host replaces it or the plug-in ends.
+  Steinberg::IPtr<Steinberg::Vst::IComponentHandler> ComponentHandler();
+  void EndMessageLink();
+
+  // Set on the host's user-interface thread, used on the message thread too.
+  std::mutex mHandlerMutex;
+  Steinberg::IPtr<Steinberg::Vst::IComponentHandler> mComponentHandler;
+  // Between initialize and the end: tells the host of values a recall or a restore set.
+  std::shared_ptr<IPlugVST3MessageLink> mMessageLink;
   std::vector<IPlugVST3View*> mViews;      // the views the host holds, told when the plug-in goes
   IPlugVST3View* mAttachedView = nullptr; // the one that shows the editor, if any
   std::atomic<bool> mActive{false}; // set by the host's set-up thread, read by its user-interface thread

@@ -157,6 +157,11 @@ template <class I>
 class IPtr {
 public:
   IPtr() = default;
+  // Takes a reference of its own.
+  explicit IPtr(I* ptr) : mPtr(ptr) {
+    if (mPtr)
+      mPtr->addRef();
+  }
   static IPtr adopt(I* ptr) {
     IPtr p;
     p.mPtr = ptr;
@@ -166,6 +171,7 @@ public:
     if (mPtr)
       mPtr->addRef();
   }
+  IPtr(IPtr&& other) noexcept : mPtr(other.mPtr) { other.mPtr = nullptr; }
   IPtr& operator=(IPtr other) {
     I* old = mPtr;
     mPtr = other.mPtr;

@@ -41,7 +41,8 @@ public:
   tresult PLUGIN_API getUnitByBus(MediaType, BusDirection, int32, int32, UnitID& unitId) override;
   tresult PLUGIN_API setUnitProgramData(int32, int32, IBStream*) override { return kNotImplemented; }
 
-private:
+protected:
+  // As the SDK's objects keep their count for subclasses that take part in their lifetime.
   std::atomic<uint32> mRefCount{1};
 };
 
