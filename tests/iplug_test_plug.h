@@ -66,6 +66,15 @@ public:
   void ProcessBlock(iplug::sample**, iplug::sample**, int) override {}
 };
 
+// The set-up a host makes before it activates the plug-in: 48 kHz, blocks of up to 64 samples.
+inline Steinberg::tresult SetUpProcessing(iplug::IPlugVST3& plug)
+{
+  Steinberg::Vst::ProcessSetup setup;
+  setup.maxSamplesPerBlock = 64;
+  setup.sampleRate = 48000.0;
+  return plug.setupProcessing(setup);
+}
+
 // The plug-in is reference counted: the last release deletes it.
 template <class Plug>
 struct PlugRef

@@ -14,6 +14,7 @@
 
 #include "IPlugVST3Common.h"
 #include "iplug_test_plug.h"
+#include "iplug_vst3_hosts.h"
 #include "public.sdk/source/common/memorystream.h"
 #include "public.sdk/source/vst/hosting/parameterchanges.h"
 
@@ -23,15 +24,9 @@ using namespace Steinberg::Vst;
 namespace
 {
 // Each test makes it before the plug-in, which holds it until it goes.
-class RecordingHandler : public IComponentHandler
+class RecordingHandler : public UncountedHandler
 {
 public:
-  tresult PLUGIN_API queryInterface(const TUID interfaceId, void** obj) override
-  {
-    return FUnknownPrivate::answerUncountedQuery<IComponentHandler>(this, interfaceId, obj);
-  }
-  uint32 PLUGIN_API addRef() override { return 1; }
-  uint32 PLUGIN_API release() override { return 1; }
   tresult PLUGIN_API beginEdit(ParamID id) override { return Record("begin " + std::to_string(id)); }
   tresult PLUGIN_API performEdit(ParamID id, ParamValue value) override
   {
@@ -92,13 +87,6 @@ ProcessData Block(IParameterChanges* input, IParameterChanges* output)
   return data;
 }
 
-void SetUpProcessing(iplug::IPlugVST3& plug)
-{
-  ProcessSetup setup;
-  setup.maxSamplesPerBlock = 16;
-  setup.sampleRate = 48000.0;
-  ASSERT_EQ(plug.setupProcessing(setup), kResultOk);
-}
 } // namespace
 
 TEST(IPlugVST3Edits, AnEditorGestureReachesTheHandlerAsBeginPerformEnd)
@@ -119,10 +107,7 @@ TEST(IPlugVST3Edits, AnEditInsideTheProcessCallGoesToTheOutputChanges)
   RecordingHandler handler;
   PlugRef<CopyingPlug> plug;
   ASSERT_EQ(plug->setComponentHandler(&handler), kResultOk);
-  ProcessSetup setup;
-  setup.maxSamplesPerBlock = 16;
-  setup.sampleRate = 48000.0;
-  ASSERT_EQ(plug->setupProcessing(setup), kResultOk);
+  ASSERT_EQ(SetUpProcessing(*plug.p), kResultOk);
 
   ParameterChanges input(2, 1), output(2, 1);
   int32 index = 0;
@@ -169,7 +154,7 @@ TEST(IPlugVST3Edits, AProgramRecalledByTheAudioThreadReachesTheHost)
     PlugRef<PresetPlug> plug;
     handler.mController = plug.p;
     ASSERT_EQ(plug->setComponentHandler(&handler), kResultOk);
-    SetUpProcessing(*plug.p);
+    ASSERT_EQ(SetUpProcessing(*plug.p), kResultOk);
     ASSERT_EQ(plug->setActive(true), kResultOk);
 
     ParameterChanges input(1, 1), output(std::max(c.outputCapacity, 0), 1);
@@ -206,7 +191,7 @@ TEST(IPlugVST3Edits, AnEditTheOutputChangesCannotTakeIsAnnouncedLater)
     RecordingHandler handler;
     PlugRef<CopyingPlug> plug;
     ASSERT_EQ(plug->setComponentHandler(&handler), kResultOk);
-    SetUpProcessing(*plug.p);
+    ASSERT_EQ(SetUpProcessing(*plug.p), kResultOk);
     ParameterChanges input(1, 1), output(std::max(capacity, 0), 1);
     int32 index = 0;
     input.addParameterData(0, index)->addPoint(0, 0.75, index);
@@ -243,7 +228,7 @@ TEST(IPlugVST3Edits, AProgramChangeThatWaitsForABlockGivesWayToANewerStateAndNot
   {
     SCOPED_TRACE(c.name);
     PlugRef<PresetPlug> plug;
-    SetUpProcessing(*plug.p);
+    ASSERT_EQ(SetUpProcessing(*plug.p), kResultOk);
     ASSERT_EQ(plug->setActive(true), kResultOk);
     ASSERT_EQ(plug->setParamNormalized(iplug::kPresetParam, 1.0), kResultOk);
     ASSERT_EQ(plug->getParamNormalized(0), 0.0) << "the program waits for the next block";
@@ -301,5 +286,65 @@ TEST(IPlugVST3Edits, AProgramOrStateTakenOnTheUserInterfaceThreadReachesTheHost)
                                            " " + std::to_string(0.75) + " " + std::to_string(0.0)
                                        : kHighRestart;
     EXPECT_EQ(handler.mCalls, std::vector<std::string>{expected});
+  }
+}
+
+// A recall made before the host gives the plug-in a component handler is announced once it does.
+TEST(IPlugVST3Edits, ARecallBeforeTheHostGivesAHandlerIsAnnouncedOnceItDoes)
+{
+  RecordingHandler handler;
+  PlugRef<PresetPlug> plug;
+  handler.mController = plug.p;
+  ASSERT_EQ(plug->setParamNormalized(iplug::kPresetParam, 1.0), kResultOk);
+  plug->OnTimer();
+  ASSERT_EQ(plug->setComponentHandler(&handler), kResultOk);
+  plug->OnTimer();
+  EXPECT_EQ(handler.mCalls, std::vector<std::string>{kHighRestart});
+}
+
+// A host that answers the announcement by writing back every value it read, the program too: each
+// program write recalls the preset, but one already in place changes nothing the host can read,
+// so the host hears of it once and an edit made afterwards stays.
+TEST(IPlugVST3Edits, AHostWritingBackWhatItReadHearsOfARecallOnce)
+{
+  class EchoingHandler : public RecordingHandler
+  {
+  public:
+    tresult PLUGIN_API restartComponent(int32 flags) override
+    {
+      RecordingHandler::restartComponent(flags);
+      for (ParamID id : {ParamID(0), ParamID(1), iplug::kPresetParam})
+        mController->setParamNormalized(id, mController->getParamNormalized(id));
+      return kResultOk;
+    }
+  };
+  for (bool processing : {false, true})
+  {
+    SCOPED_TRACE(processing ? "processing" : "not processing");
+    EchoingHandler handler;
+    PlugRef<PresetPlug> plug;
+    handler.mController = plug.p;
+    ASSERT_EQ(plug->setComponentHandler(&handler), kResultOk);
+    ASSERT_EQ(SetUpProcessing(*plug.p), kResultOk);
+    ASSERT_EQ(plug->setActive(processing), kResultOk);
+    auto ticks = [&] {
+      for (int i = 0; i < 5; ++i)
+      {
+        ProcessData data = Block(nullptr, nullptr);
+        if (processing)
+        {
+          ASSERT_EQ(plug->process(data), kResultOk);
+        }
+        plug->OnTimer();
+      }
+    };
+    ASSERT_EQ(plug->setParamNormalized(iplug::kPresetParam, 1.0), kResultOk);
+    ticks();
+    EXPECT_EQ(handler.mCalls, std::vector<std::string>{kHighRestart});
+
+    plug->SendParameterValueFromUI(0, 0.5);
+    ticks();
+    EXPECT_EQ(plug->getParamNormalized(0), 0.5) << "the edit was undone";
+    EXPECT_EQ(handler.mCalls, (std::vector<std::string>{kHighRestart, "perform 0 " + std::to_string(0.5)}));
   }
 }

@@ -14,6 +14,26 @@
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "wait_until.h"
 
+// A host's handler that its owner keeps alive without counting references, and that takes every
+// call without a word: a test overrides what it watches.
+class UncountedHandler : public Steinberg::Vst::IComponentHandler
+{
+public:
+  Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID interfaceId, void** obj) override
+  {
+    return Steinberg::FUnknownPrivate::answerUncountedQuery<IComponentHandler>(this, interfaceId, obj);
+  }
+  Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+  Steinberg::uint32 PLUGIN_API release() override { return 1; }
+  Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+  Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue) override
+  {
+    return Steinberg::kResultOk;
+  }
+  Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+  Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32) override { return Steinberg::kResultOk; }
+};
+
 // What a counted handler leaves behind when it goes, for the test to look at afterwards.
 struct HandlerTrace
 {

@@ -14,6 +14,7 @@
 
 #include "IPlugVST3Common.h"
 #include "iplug_test_plug.h"
+#include "iplug_vst3_hosts.h"
 #include "public.sdk/source/common/memorystream.h"
 #include "wait_until.h"
 
@@ -22,20 +23,10 @@ using namespace Steinberg::Vst;
 
 namespace
 {
-class LockingHost : public IComponentHandler
+class LockingHost : public UncountedHandler
 {
 public:
   explicit LockingHost(IEditController& controller) : mController(controller) {}
-
-  tresult PLUGIN_API queryInterface(const TUID interfaceId, void** obj) override
-  {
-    return FUnknownPrivate::answerUncountedQuery<IComponentHandler>(this, interfaceId, obj);
-  }
-  uint32 PLUGIN_API addRef() override { return 1; }
-  uint32 PLUGIN_API release() override { return 1; }
-  tresult PLUGIN_API beginEdit(ParamID) override { return kResultOk; }
-  tresult PLUGIN_API performEdit(ParamID, ParamValue) override { return kResultOk; }
-  tresult PLUGIN_API endEdit(ParamID) override { return kResultOk; }
 
   tresult PLUGIN_API restartComponent(int32 flags) override
   {
@@ -106,10 +97,7 @@ TEST(IPlugVST3MessageThread, TellsAHostWithNoIdleTimerOfEveryRecallOutsideItsLoc
   LockingHost host(*plug.p);
   ASSERT_EQ(plug->initialize(nullptr), kResultOk);
   ASSERT_EQ(plug->setComponentHandler(&host), kResultOk);
-  ProcessSetup setup;
-  setup.maxSamplesPerBlock = 64;
-  setup.sampleRate = 48000.0;
-  ASSERT_EQ(plug->setupProcessing(setup), kResultOk);
+  ASSERT_EQ(SetUpProcessing(*plug.p), kResultOk);
   ASSERT_EQ(plug->setActive(true), kResultOk);
 
   std::vector<uint8> zeroState;
@@ -163,4 +151,46 @@ TEST(IPlugVST3MessageThread, TellsAHostWithNoIdleTimerOfEveryRecallOutsideItsLoc
   EXPECT_EQ(host.mDeadlocks, 0);
   // The thread ends with terminate: the host may then go.
   ASSERT_EQ(plug->terminate(), kResultOk);
+}
+
+// A host that writes back every value it read, the program too, from inside restartComponent on
+// the plug-in's own thread, while blocks run or not: it hears of the recall once, then no more.
+TEST(IPlugVST3MessageThread, AHostWritingBackOnThePlugInsThreadHearsOfARecallOnce)
+{
+  for (bool processing : {false, true})
+  {
+    SCOPED_TRACE(processing ? "processing" : "not processing");
+    PlugRef<PresetPlug> plug;
+    auto trace = std::make_shared<HandlerTrace>();
+    auto* handler = new CountedHandler(trace, [&](int32 flags) {
+      if (!(flags & kParamValuesChanged))
+        return;
+      for (ParamID id : {ParamID(0), ParamID(1), iplug::kPresetParam})
+        plug->setParamNormalized(id, plug->getParamNormalized(id));
+    });
+    ASSERT_EQ(plug->initialize(nullptr), kResultOk);
+    ASSERT_EQ(plug->setComponentHandler(handler), kResultOk);
+    ASSERT_EQ(SetUpProcessing(*plug.p), kResultOk);
+    ASSERT_EQ(plug->setActive(processing), kResultOk);
+    std::atomic<bool> running{processing};
+    std::thread audio([&] {
+      while (running)
+      {
+        ProcessData data;
+        data.numSamples = 64;
+        EXPECT_EQ(plug->process(data), kResultOk);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    });
+    EXPECT_EQ(plug->setParamNormalized(iplug::kPresetParam, 1.0), kResultOk);
+    EXPECT_TRUE(Eventually([&] { return trace->restartsEnded > 0; }));
+    // Ten ticks of the plug-in's thread, and as many write-backs and recalls as a loop would make.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(trace->restarts, 1);
+    EXPECT_EQ(ReadAll(*plug.p), (std::vector<double>{0.25, 0.75, 1.0}));
+    running = false;
+    audio.join();
+    EXPECT_EQ(plug->terminate(), kResultOk);
+    handler->release();
+  }
 }

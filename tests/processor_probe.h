@@ -40,7 +40,11 @@ public:
   {
     mHostInformed.emplace_back(paramIdx, normalizedValue);
   }
-  void InformHostOfParamValuesChanged() override { ++mValuesChangedAnnouncements; }
+  bool InformHostOfParamValuesChanged() override
+  {
+    ++mValuesChangedAnnouncements;
+    return true;
+  }
   void SetLatency(int samples) override
   {
     mLatencyCalls.push_back(samples);

@@ -50,8 +50,8 @@ void IPlugAPIBase::OnTimer()
 
 void IPlugAPIBase::AnnounceParamValuesChanged()
 {
-  if (mParamValuesChanged.exchange(false, std::memory_order_acquire))
-    InformHostOfParamValuesChanged();
+  if (mParamValuesChanged.exchange(false, std::memory_order_acquire) && !InformHostOfParamValuesChanged())
+    MarkParamValuesChanged();
 }
 
 void IPlugAPIBase::OnUITick()

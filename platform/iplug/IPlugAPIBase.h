@@ -56,11 +56,12 @@ public:
   // Tells the host that the plug-in set all its values itself (a preset, a state), so that the host
   // reads them again; the format overrides it. AnnounceParamValuesChanged calls it once the
   // values are in place: a host may hold its own locks while it asks for a preset or a state, and
-  // its audio thread may be the one that recalls it.
-  virtual void InformHostOfParamValuesChanged() {}
-  // Tells the host, once, that a recall or a restore set the values since it was last told. Called
-  // where the plug-in holds nothing and is inside none of the host's calls: the idle timer, or a
-  // format's own thread for a host that serves no idle timer.
+  // its audio thread may be the one that recalls it. False when the host could not be told yet.
+  virtual bool InformHostOfParamValuesChanged() { return true; }
+  // Tells the host, once, that a recall or a restore set the values since it was last told; what
+  // could not be told is told at a later call. Called where the plug-in holds nothing and is
+  // inside none of the host's calls: the idle timer, or a format's own thread for a host that
+  // serves no idle timer.
   void AnnounceParamValuesChanged();
   // Any thread, the audio thread too: the host is to read every value again at that announcement.
   void MarkParamValuesChanged() { mParamValuesChanged.store(true, std::memory_order_release); }

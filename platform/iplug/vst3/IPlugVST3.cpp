@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "IPlugVST3MessageThread.h"
 #include "IPlugVST3View.h"
@@ -39,6 +40,10 @@ IPlugVST3::IPlugVST3(const InstanceInfo&, const Config& config)
 : IPlugAPIBase(config)
 , IPlugVST3ProcessorBase(config, *this)
 , IPlugVST3ControllerBase(static_cast<IPlugAPIBase&>(*this))
+// Sized here: an announcement allocates nothing while the audio thread runs. Nothing told yet
+// (NaN equals no value).
+, mHostValues(static_cast<size_t>(config.nParams) + 1)
+, mAnnouncedValues(mHostValues.size(), std::numeric_limits<double>::quiet_NaN())
 {
 }
 
@@ -301,10 +306,31 @@ void IPlugVST3::EndInformHostOfParamChange(int paramIdx)
     handler->endEdit(static_cast<ParamID>(paramIdx));
 }
 
-void IPlugVST3::InformHostOfParamValuesChanged()
+bool IPlugVST3::InformHostOfParamValuesChanged()
 {
-  if (IPtr<IComponentHandler> handler = ComponentHandler())
-    handler->restartComponent(kParamValuesChanged);
+  if (mAnnouncing.exchange(true, std::memory_order_acquire))
+    return false;
+  IPtr<IComponentHandler> handler = ComponentHandler();
+  if (handler)
+  {
+    ReadHostValues(mHostValues);
+    // A recall of what is in place (a host that writes back what it read asks for one) leaves the
+    // host nothing to read again.
+    if (mHostValues != mAnnouncedValues)
+    {
+      std::copy(mHostValues.begin(), mHostValues.end(), mAnnouncedValues.begin());
+      handler->restartComponent(kParamValuesChanged);
+    }
+  }
+  mAnnouncing.store(false, std::memory_order_release);
+  return static_cast<bool>(handler);
+}
+
+void IPlugVST3::ReadHostValues(std::vector<double>& values) const
+{
+  for (int i = 0; i < NParams(); ++i)
+    values[static_cast<size_t>(i)] = GetParamNormalized(static_cast<ParamID>(i));
+  values.back() = GetParamNormalized(kPresetParam);
 }
 
 void IPlugVST3::SetLatency(int samples)

@@ -99,8 +99,10 @@ public:
   void BeginInformHostOfParamChange(int paramIdx) override;
   void InformHostOfParamChange(int paramIdx, double normalizedValue) override;
   void EndInformHostOfParamChange(int paramIdx) override;
-  // restartComponent(kParamValuesChanged): the host reads every value again.
-  void InformHostOfParamValuesChanged() override;
+  // restartComponent(kParamValuesChanged), when a value the host can read differs from what it
+  // was last told: the host reads every value again. False when there is no host to tell yet, or
+  // it is being told on another thread.
+  bool InformHostOfParamValuesChanged() override;
   // The host is asked to read the new latency.
   void SetLatency(int samples) override;
   // The editor asks for a new size: the view that shows it passes it on.
@@ -116,6 +118,9 @@ private:
   // A reference of the call's own to the handler, or none: a call in progress keeps it while the
   // host replaces it or the plug-in ends.
   Steinberg::IPtr<Steinberg::Vst::IComponentHandler> ComponentHandler();
+  // Every value the host can read, in the order of its parameters' IDs, the program's last, into
+  // values sized for them.
+  void ReadHostValues(std::vector<double>& values) const;
   void EndMessageLink();
 
   // Set on the host's user-interface thread, used on the message thread too.
@@ -123,6 +128,11 @@ private:
   Steinberg::IPtr<Steinberg::Vst::IComponentHandler> mComponentHandler;
   // Between initialize and the end: tells the host of values a recall or a restore set.
   std::shared_ptr<IPlugVST3MessageLink> mMessageLink;
+  // One announcement at a time: the message thread and the editor's idle timer both make them,
+  // and a host may tick the editor from inside the call.
+  std::atomic<bool> mAnnouncing{false};
+  std::vector<double> mHostValues;      // what the host can read now, and
+  std::vector<double> mAnnouncedValues; // what it could read when it was last told
   std::vector<IPlugVST3View*> mViews;      // the views the host holds, told when the plug-in goes
   IPlugVST3View* mAttachedView = nullptr; // the one that shows the editor, if any
   std::atomic<bool> mActive{false}; // set by the host's set-up thread, read by its user-interface thread
