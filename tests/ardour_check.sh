@@ -13,7 +13,11 @@
 #    deactivated, each after a run of recalls without a pause: Ardour then reads every one of the
 #    25 parameters at the value the plug-in gives it in that preset, and its own controls (its
 #    generic editor's, its automation lanes') show the same values, as the saved session tells.
-# 6. Ardour's own program, on a virtual display of its own, opens Evenlane's editor in a window
+# 6. Factory presets recalled through Ardour in pairs 0, 5, 10, 20 and 40 ms apart (as a mouse
+#    wheel over its preset menu recalls them), stopped and rolling, ten rounds of each gap, each
+#    round from a settled preset of its own: Ardour then reads the second preset's values, its
+#    controls and saved reads show them, and so does the plug-in's own state in the saved session.
+# 7. Ardour's own program, on a virtual display of its own, opens Evenlane's editor in a window
 #    of its own: titled with the track, plug-in and vendor, holding the editor's window (made by
 #    the plug-in's own X connection) at its size, which shows exactly what evenlane-host's editor
 #    draws at the defaults and answers the mouse wheel (X events and redraws served through
@@ -239,7 +243,105 @@ check_presets() {
 }
 check_presets
 
-# 6. The editor in Ardour's window.
+# 6. Presets recalled in pairs a few milliseconds apart, as a mouse wheel over Ardour's preset menu
+# recalls them: the second must win in what Ardour reads, in its controls and saved reads, and in
+# the plug-in's own state that the session saves.
+
+# The values in one of the plug-in's states, from the <chunk> of a saved session decoded into
+# FILE: Ardour saves a VST3 preset there, whose chunk list (at the offset in its bytes 40-47)
+# gives each state (ID "Comp" the processor's, "Cont" the controller's) an offset and a size; a
+# state is a 20-byte header, then the 25 values as doubles. Nothing when ID is not listed.
+chunk_values() {
+  local file=$1 id=$2 list count i entry offset size
+  list=$(od -A n -t d8 -j 40 -N 8 "$file" 2> /dev/null | tr -d ' ')
+  [[ $list =~ ^[0-9]+$ ]] && [ "$(od -A n -t c -j "$list" -N 4 "$file" 2> /dev/null | tr -d ' ')" = List ] || return
+  count=$(od -A n -t d4 -j $((list + 4)) -N 4 "$file" 2> /dev/null | tr -d ' ')
+  [[ $count =~ ^[0-9]+$ ]] || return
+  for ((i = 0; i < count && i < 16; i++)); do
+    entry=$((list + 8 + 20 * i))
+    [ "$(od -A n -t c -j "$entry" -N 4 "$file" 2> /dev/null | tr -d ' ')" = "$id" ] || continue
+    read -r offset size <<< "$(od -A n -t d8 -j $((entry + 4)) -N 16 "$file" 2> /dev/null)"
+    [[ $offset =~ ^[0-9]+$ && $size =~ ^[0-9]+$ ]] && ((size > 20)) || return
+    od -A n -v -t f8 -j $((offset + 20)) -N $((size - 20)) "$file" 2> /dev/null | tr -s ' \n' ' '
+    return
+  done
+}
+
+check_pairs() {
+  # Ten rounds of each gap in each state (about 25 s of Ardour's time a state), the triples
+  # START,FIRST,SECOND in turn, their presets apart in many parameters: a recall that can lose the
+  # second preset at 5 to 20 ms does so in a few of every ten rounds there, far more than needed
+  # for the step to fail. Each round starts from a settled preset and saves a snapshot of its
+  # own, so a failure names its state, gap and round.
+  local session=$work/pairs states=(stopped rolling) gaps=(0 5 10 20 40) rounds=10
+  local triples=(Default,DownComp,DownExpand ExpGate,FilmDialog,LRMaster)
+  local name state gap round
+  local -A expected=()
+  cp -r "$recorded" "$session"
+  for name in $(tr ', ' '\n\n' <<< "${triples[*]}" | sort -u); do
+    if ! "$host" render "$take" "$work/pair-$name.wav" --preset "$name" --state-out "$work/pair-$name.state" \
+         > "$work/render.log" 2>&1; then
+      fail "evenlane-host render --preset $name: $(tail -1 "$work/render.log")"
+      return
+    fi
+    expected[$name]=$(od -A n -v -t f8 -j 20 "$work/pair-$name.state" | tr -s ' \n' ' ')
+  done
+  local sources=("Ardour's reads" "its controls" "its saved reads" "the values in the plug-in's saved state"
+                 "the values in its controller's saved state")
+  for state in "${states[@]}"; do
+    ardour_lua "recalling presets in pairs a few ms apart, $state" pairs "$session" "$state" \
+      "$(IFS=,; echo "${gaps[*]}")" "$rounds" "${triples[@]}" || continue
+    local values
+    values=$(grep "^pair " "$work/ardour.txt")
+    for gap in "${gaps[@]}"; do
+      local failed=0
+      for ((round = 1; round <= rounds; round++)); do
+        local triple=${triples[(round - 1) % ${#triples[@]}]} start first second xml i off whose
+        IFS=, read -r start first second <<< "$triple"
+        xml=$(evenlane_xml "$session/pair-$state-$gap-$round.ardour")
+        grep -o '<chunk>[^<]*' <<< "$xml" | sed 's/<chunk>//' | base64 -d > "$work/chunk" 2> /dev/null
+        local lists=("$(sed -n "s/^pair $state $gap $round $triple //p" <<< "$values")"
+                     "$(sed -n 's/.*<Controllable .*value="\([^"]*\)" parameter="[0-9]*".*/\1/p' <<< "$xml" | tr '\n' ' ')"
+                     "$(sed -n 's/.*<Port id="[0-9]*" value="\([^"]*\)".*/\1/p' <<< "$xml" | tr '\n' ' ')"
+                     "$(chunk_values "$work/chunk" Comp)" "$(chunk_values "$work/chunk" Cont)")
+        # The first source that is off is told in full; the others by whose values they are and
+        # which parameters are off, or as alike when they are off alike.
+        local problems="" alike=() told="" which
+        for i in "${!lists[@]}"; do
+          off=$(off_preset "${lists[i]}" "${expected[$second]}")
+          [ -z "$off" ] && continue
+          if [[ $off != *parameter* ]]; then
+            problems+=" ${sources[i]}:$off;"
+            continue
+          fi
+          # Whose values they are tells a recall that lost the second preset from one that mixed them.
+          whose="a mix"
+          for name in "$start" "$first"; do
+            [ -z "$(off_preset "${lists[i]}" "${expected[$name]}")" ] && whose="$name's values"
+          done
+          which="$whose, off in parameters$(grep -o 'parameter [0-9]*' <<< "$off" | sed 's/parameter//' | tr -d '\n')"
+          if [ -z "$told" ]; then
+            told=$which
+            problems+=" ${sources[i]} are $whose:$off"
+          elif [ "$which" = "$told" ]; then
+            alike+=("${sources[i]}")
+          else
+            problems+=" ${sources[i]} are $which;"
+          fi
+        done
+        if [ -n "$problems" ]; then
+          ((${#alike[@]})) && problems+=" and so are $(IFS=,; sed 's/,/, /g' <<< "${alike[*]}")"
+          fail "$state, $first then $second $gap ms later (from $start; round $round of $rounds):$problems"
+          failed=$((failed + 1))
+        fi
+      done
+      [ $failed -eq 0 ] && pass "$state, presets recalled in pairs $gap ms apart in $rounds rounds: Ardour's reads, its controls and saved reads and the plug-in's saved state hold the second preset's values after each"
+    done
+  done
+}
+check_pairs
+
+# 7. The editor in Ardour's window.
 editor_title="Processed: Evenlane (by Quillfern) [VST3]" # Ardour's title: track: name (by vendor) [format]
 editor_size=972x223                                        # the editor's pixels at scale 1
 

@@ -18,6 +18,14 @@
 --                     the last NAME only, and the take exported at once), and after it
 --                     "values STATE NAME V0 ... V24" (every parameter as Ardour reads it) and the
 --                     session saved as the snapshot "STATE-NAME"
+--   pairs DIR STATES GAPS ROUNDS START,FIRST,SECOND...
+--                     Evenlane on Processed, in each of the comma-separated STATES in turn
+--                     (stopped or rolling), for each of the comma-separated GAPS (milliseconds),
+--                     ROUNDS rounds that take the triples in turn: START recalled through
+--                     Ardour's preset call and left to settle, then FIRST and, GAP ms later,
+--                     SECOND; 300 ms on, "pair STATE GAP ROUND START,FIRST,SECOND V0 ... V24"
+--                     (every parameter as Ardour reads it) and the session saved as the snapshot
+--                     "pair-STATE-GAP-ROUND"
 --   editor DIR        Evenlane at its defaults on Processed (kept when a run tried again finds it
 --                     there), the session saved, and "ids: ROUTE PROCESSOR" printed: the IDs of
 --                     Processed and of its Evenlane, which name the plug-in's window in Ardour
@@ -182,6 +190,67 @@ local function recall_presets(processor, dir, states, loads, names)
   end
 end
 
+-- Two presets recalled a few milliseconds apart, as a mouse wheel over Ardour's preset menu does:
+-- Ardour's program change waits for the next process block, while the plug-in keeps telling
+-- Ardour of its values for a while after a recall, so the second preset must win over whatever
+-- Ardour read of the first. Each round starts from a settled preset of its own, so that a round's
+-- outcome depends on that round alone.
+local function recall_pairs(processor, states, gaps, rounds, triples)
+  local plugin = processor:to_insert():plugin(0)
+  local records = {}
+  local function record_of(name)
+    if not records[name] then
+      records[name] = plugin:preset_by_label(name)
+      if not records[name] then fail("Evenlane offers no preset '" .. name .. "'") end
+    end
+    return records[name]
+  end
+  local function load(name)
+    if not plugin:load_preset(record_of(name)) then fail("the preset '" .. name .. "' did not load") end
+  end
+  local sequences = {}
+  for _, triple in ipairs(triples) do
+    local names = {}
+    for name in triple:gmatch("[^,]+") do
+      record_of(name)
+      names[#names + 1] = name
+    end
+    if #names ~= 3 then fail("a pair comes as START,FIRST,SECOND, not '" .. triple .. "'") end
+    sequences[#sequences + 1] = names
+  end
+  if #sequences == 0 then fail("pairs takes at least one START,FIRST,SECOND") end
+  local enter = { stopped = stop, rolling = roll }
+  for state in states:gmatch("[^,]+") do
+    if not enter[state] then fail("unknown state '" .. state .. "'") end
+    enter[state]()
+    for gap in gaps:gmatch("[^,]+") do
+      local ms = tonumber(gap)
+      if not ms or ms < 0 then fail("a gap is a number of milliseconds, not '" .. gap .. "'") end
+      for round = 1, rounds do
+        local names = sequences[(round - 1) % #sequences + 1]
+        -- Long enough for the plug-in's announcements of START to be over.
+        load(names[1])
+        ARDOUR.LuaAPI.usleep(150000)
+        load(names[2])
+        ARDOUR.LuaAPI.usleep(math.floor(ms * 1000))
+        load(names[3])
+        ARDOUR.LuaAPI.usleep(300000)
+        -- A transport that stopped at the session's end would turn the rolling rounds into stopped ones.
+        if (state == "rolling") ~= Session:transport_rolling() then
+          fail("the transport is not " .. state .. " after round " .. round .. " at " .. gap .. " ms")
+        end
+        local values = {}
+        for param = 0, kParams - 1 do
+          values[#values + 1] = string.format("%.9g", ARDOUR.LuaAPI.get_processor_param(processor, param, true))
+        end
+        print("pair " .. state .. " " .. gap .. " " .. round .. " " .. table.concat(names, ",") .. " "
+              .. table.concat(values, " "))
+        Session:save_state("pair-" .. state .. "-" .. gap .. "-" .. round, false, false, false, false, false)
+      end
+    end
+  end
+end
+
 -- The take of the route bounced through its first plug-in, with the plug-in's latency compensated.
 local function bounce(route)
   local processor = route:nth_plugin(0)
@@ -214,6 +283,10 @@ else
     local loads = tonumber(arg[4])
     if not loads then fail("presets takes a number of loads, not '" .. tostring(arg[4]) .. "'") end
     recall_presets(insert_evenlane(route), dir, arg[3], loads, { table.unpack(arg, 5) })
+  elseif command == "pairs" then
+    local rounds = tonumber(arg[5])
+    if not rounds or rounds < 1 then fail("pairs takes a number of rounds, not '" .. tostring(arg[5]) .. "'") end
+    recall_pairs(insert_evenlane(route), arg[3], arg[4], rounds, { table.unpack(arg, 6) })
   elseif command == "rebounce" then
     bounce(route)
     Session:save_state("reloaded", false, false, false, false, false)

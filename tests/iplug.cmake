@@ -4,3 +4,4 @@ evenlane_add_test(iplug_makeplug_test SOURCES iplug_makeplug_test.cpp LIBS evenl
 evenlane_add_test(iplug_vst3_edits_test SOURCES iplug_vst3_edits_test.cpp LIBS evenlane_iplug_vst3)
 evenlane_add_test(iplug_vst3_messagethread_test SOURCES iplug_vst3_messagethread_test.cpp LIBS evenlane_iplug_vst3 CONCURRENCY)
 evenlane_add_test(iplug_vst3_lifetime_test SOURCES iplug_vst3_lifetime_test.cpp LIBS evenlane_iplug_vst3 CONCURRENCY)
+evenlane_add_test(iplug_vst3_recalls_test SOURCES iplug_vst3_recalls_test.cpp LIBS evenlane_iplug_vst3 CONCURRENCY)

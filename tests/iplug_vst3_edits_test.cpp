@@ -203,9 +203,9 @@ TEST(IPlugVST3Edits, AnEditTheOutputChangesCannotTakeIsAnnouncedLater)
   }
 }
 
-// A program change that waits for the next block: a state restored meanwhile is newer and wins,
-// a state refused leaves the program to come, and a deactivation, which no block follows,
-// recalls it at once.
+// A program change that waits for the next block: the host already reads the values it brings; a
+// state restored meanwhile is newer and wins, a state refused leaves the program to come, and a
+// deactivation, which no block follows, recalls it at once.
 TEST(IPlugVST3Edits, AProgramChangeThatWaitsForABlockGivesWayToANewerStateAndNotToDeactivation)
 {
   std::vector<uint8> zeroState;
@@ -231,7 +231,9 @@ TEST(IPlugVST3Edits, AProgramChangeThatWaitsForABlockGivesWayToANewerStateAndNot
     ASSERT_EQ(SetUpProcessing(*plug.p), kResultOk);
     ASSERT_EQ(plug->setActive(true), kResultOk);
     ASSERT_EQ(plug->setParamNormalized(iplug::kPresetParam, 1.0), kResultOk);
-    ASSERT_EQ(plug->getParamNormalized(0), 0.0) << "the program waits for the next block";
+    ASSERT_EQ(plug->GetParam(0)->GetNormalized(), 0.0) << "the program waits for the next block";
+    EXPECT_EQ(plug->getParamNormalized(0), 0.25);
+    EXPECT_EQ(plug->getParamNormalized(iplug::kPresetParam), 1.0);
     if (!c.state.empty())
     {
       auto stream = IPtr<MemoryStream>::adopt(new MemoryStream(c.state));
@@ -240,13 +242,14 @@ TEST(IPlugVST3Edits, AProgramChangeThatWaitsForABlockGivesWayToANewerStateAndNot
     if (c.deactivate)
     {
       ASSERT_EQ(plug->setActive(false), kResultOk);
-      EXPECT_EQ(plug->getParamNormalized(0), c.expectedA) << "before any block";
+      EXPECT_EQ(plug->GetParam(0)->GetNormalized(), c.expectedA) << "before any block";
     }
     else
     {
       ProcessData data = Block(nullptr, nullptr);
       ASSERT_EQ(plug->process(data), kResultOk);
     }
+    EXPECT_EQ(plug->GetParam(0)->GetNormalized(), c.expectedA);
     EXPECT_EQ(plug->getParamNormalized(0), c.expectedA);
   }
 }

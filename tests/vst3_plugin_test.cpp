@@ -56,6 +56,15 @@ protected:
 
   IEditController& Controller() { return *mPlugin->Controller(); }
   double Plain(ParamID id) { return Controller().normalizedParamToPlain(id, Controller().getParamNormalized(id)); }
+  // The value the plug-in holds, as its saved state gives it (after the state's 20-byte header).
+  double Held(ParamID id) {
+    std::vector<uint8> state;
+    EXPECT_TRUE(mPlugin->SaveState(state).IsOk());
+    double value = 0.0;
+    if (state.size() >= 20 + (id + 1) * sizeof(double))
+      std::memcpy(&value, state.data() + 20 + id * sizeof(double), sizeof(double));
+    return value;
+  }
 
   std::string Text(ParamID id, double normalized) {
     String128 text{};
@@ -499,14 +508,16 @@ TEST_F(VST3PluginTest, AStateThatCouplesTheSetsIsAnnouncedAfterTheHostsCallNotFr
 TEST_F(VST3PluginTest, AProgramChangeOnTheControllerWaitsForTheNextBlockWhileProcessing) {
   ASSERT_TRUE(mPlugin->Activate(2, 0, 48000, 64).IsOk());
   ASSERT_EQ(Controller().setParamNormalized(kProgramChange, 1.0), kResultOk); // ExpGate
-  EXPECT_EQ(Plain(kThresh1), -15.0) << "no recall outside the audio thread while processing";
+  EXPECT_EQ(Held(kThresh1), -15.0) << "no recall outside the audio thread while processing";
+  EXPECT_EQ(Plain(kThresh1), -30.0) << "the host reads what the program brings";
   ProcessBlock(*mPlugin, std::vector<double>(64, 0.0), {});
+  EXPECT_EQ(Held(kThresh1), -30.0);
   EXPECT_EQ(Plain(kThresh1), -30.0);
   EXPECT_DOUBLE_EQ(Controller().getParamNormalized(kProgramChange) * 18, 18.0);
 
   mPlugin->Deactivate();
   ASSERT_EQ(Controller().setParamNormalized(kProgramChange, 1.0 / 18.0), kResultOk); // UpComp
-  EXPECT_EQ(Plain(kThresh1), -12.0) << "recalled at once while not processing";
+  EXPECT_EQ(Held(kThresh1), -12.0) << "recalled at once while not processing";
 }
 
 TEST_F(VST3PluginTest, SinglePrecisionBlocksSoundLikeDoublePrecisionOnes) {

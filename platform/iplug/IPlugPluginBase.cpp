@@ -51,9 +51,9 @@ void IPluginBase::MakeDefaultPreset(const char* name, int nPresets)
     IPreset* pPreset = GetNextUninitializedPreset();
     if (!pPreset)
       return;
-    pPreset->mInitialized = true;
     CopyPresetName(*pPreset, name ? name : "Empty");
     SerializeState(pPreset->mChunk);
+    pPreset->mInitialized.store(true, std::memory_order_release);
   }
 }
 
@@ -62,7 +62,6 @@ void IPluginBase::MakePresetFromNamedParams(const char* name, int nParamsNamed, 
   IPreset* pPreset = GetNextUninitializedPreset();
   if (!pPreset)
     return;
-  pPreset->mInitialized = true;
   CopyPresetName(*pPreset, name);
 
   std::vector<double> values(static_cast<size_t>(NParams()), PARAM_UNINIT);
@@ -85,6 +84,7 @@ void IPluginBase::MakePresetFromNamedParams(const char* name, int nParamsNamed, 
     const double value = values[i] == PARAM_UNINIT ? GetParam(i)->Value() : values[i];
     pPreset->mChunk.Put(&value);
   }
+  pPreset->mInitialized.store(true, std::memory_order_release);
 }
 
 bool IPluginBase::RestorePreset(int idx)
@@ -93,12 +93,12 @@ bool IPluginBase::RestorePreset(int idx)
     return false;
 
   IPreset& preset = mPresets[idx];
-  if (!preset.mInitialized)
+  if (!preset.mInitialized.load(std::memory_order_acquire))
   {
-    preset.mInitialized = true;
     std::snprintf(preset.mName, MAX_PRESET_NAME_LEN, "user preset %d", idx);
     preset.mChunk.Clear();
     SerializeState(preset.mChunk);
+    preset.mInitialized.store(true, std::memory_order_release);
     mCurrentPresetIdx.store(idx, std::memory_order_relaxed);
     return true;
   }
@@ -112,6 +112,14 @@ bool IPluginBase::RestorePreset(int idx)
   }
   OnRestoreState();
   return true;
+}
+
+bool IPluginBase::GetPresetParamValue(int presetIdx, int paramIdx, double& value) const
+{
+  const IPreset* pPreset = GetPreset(presetIdx);
+  if (!pPreset || !pPreset->mInitialized.load(std::memory_order_acquire) || paramIdx < 0 || paramIdx >= NParams())
+    return false;
+  return pPreset->mChunk.Get(&value, paramIdx * static_cast<int>(sizeof(double))) >= 0;
 }
 
 bool IPluginBase::SerializeParams(IByteChunk& chunk) const

@@ -12,7 +12,8 @@ namespace iplug
 // A factory preset: a name and the serialised values of all parameters.
 struct IPreset
 {
-  bool mInitialized = false;
+  // Set once the chunk is filled: another thread may read the values of an initialised preset.
+  std::atomic<bool> mInitialized{false};
   char mName[MAX_PRESET_NAME_LEN] = "empty";
   IByteChunk mChunk;
 };
@@ -38,6 +39,9 @@ public:
   // Sets every parameter from the preset and replays them; false for an index
   // outside the presets.
   bool RestorePreset(int idx);
+  // Any thread: the value a recall of the preset gives the parameter, before it is constrained;
+  // false for a preset not filled (whose recall keeps the values) or an index outside.
+  bool GetPresetParamValue(int presetIdx, int paramIdx, double& value) const;
 
   // Appends the real value of every parameter, as doubles in index order.
   bool SerializeParams(IByteChunk& chunk) const;

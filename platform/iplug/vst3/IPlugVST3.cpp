@@ -49,7 +49,10 @@ IPlugVST3::IPlugVST3(const InstanceInfo&, const Config& config)
 
 tresult PLUGIN_API IPlugVST3::initialize(FUnknown*)
 {
-  OnParamReset(kReset);
+  Recalling([this] {
+    OnParamReset(kReset);
+    return true;
+  });
   if (!mMessageLink)
   {
     mMessageLink = std::make_shared<IPlugVST3MessageLink>(*this);
@@ -133,33 +136,29 @@ tresult PLUGIN_API IPlugVST3::activateBus(MediaType type, BusDirection dir, int3
 
 tresult PLUGIN_API IPlugVST3::setActive(TBool state)
 {
-  mActive = state != 0;
-  OnActivate(mActive);
-  // No block follows to recall a program change that waits for one: it is recalled now. A host
-  // may ask for one just before it deactivates the plug-in, as Ardour does.
-  if (!mActive)
-  {
-    const int pendingPreset = CancelPendingPreset();
-    if (pendingPreset >= 0)
-      RestorePreset(pendingPreset);
-  }
+  SetProcessingActive(state != 0);
+  OnActivate(state != 0);
   return kResultOk;
 }
 
 tresult PLUGIN_API IPlugVST3::setState(IBStream* state)
 {
-  // A program change the next block was to recall is older than the state: the state wins,
-  // unless it is refused.
-  const int pendingPreset = CancelPendingPreset();
-  const bool restored = ReadVST3State(*this, GetUniqueID(), state);
-  if (!restored && pendingPreset >= 0)
-    RestorePendingPreset(pendingPreset);
-  return Result(restored);
+  IByteChunk chunk;
+  if (!ReadVST3State(*this, GetUniqueID(), state, chunk))
+    return kResultFalse;
+  return Result(Recalling([&] {
+    // A program change the next block was to recall is older than the state: the state wins.
+    CancelPendingPreset();
+    return UnserializeState(chunk, 0) == chunk.Size();
+  }));
 }
 
 tresult PLUGIN_API IPlugVST3::getState(IBStream* state)
 {
-  return Result(WriteVST3State(*this, GetUniqueID(), state));
+  // One whole program or one whole restored state, never one half recalled.
+  IByteChunk chunk;
+  return Result(Recalling([&] { return SerializeState(chunk); }) &&
+                WriteVST3State(chunk, GetUniqueID(), NParams(), state));
 }
 
 tresult PLUGIN_API IPlugVST3::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
@@ -192,7 +191,7 @@ uint32 PLUGIN_API IPlugVST3::getLatencySamples() { return static_cast<uint32>(Ge
 
 tresult PLUGIN_API IPlugVST3::setupProcessing(ProcessSetup& setup)
 {
-  if (mActive || canProcessSampleSize(setup.symbolicSampleSize) != kResultOk)
+  if (IsProcessingActive() || canProcessSampleSize(setup.symbolicSampleSize) != kResultOk)
     return kResultFalse;
   return Result(SetupProcessing(setup.sampleRate, setup.maxSamplesPerBlock));
 }
@@ -236,18 +235,13 @@ ParamValue PLUGIN_API IPlugVST3::plainParamToNormalized(ParamID id, ParamValue p
   return PlainParamToNormalized(id, plain);
 }
 
-ParamValue PLUGIN_API IPlugVST3::getParamNormalized(ParamID id) { return GetParamNormalized(id); }
+ParamValue PLUGIN_API IPlugVST3::getParamNormalized(ParamID id) { return GetParamNormalized(id, IncomingPreset()); }
 
 tresult PLUGIN_API IPlugVST3::setParamNormalized(ParamID id, ParamValue value)
 {
-  // While processing runs, a program change waits for the next block, so that the audio thread
-  // alone recalls presets and never meets a recall half done.
-  if (id == kPresetParam && mActive && value >= 0.0 && value <= 1.0)
-  {
-    RequestPreset(PresetIndexFromNormalized(value, NPresets()));
-    return kResultOk;
-  }
-  return Result(SetParamNormalized(id, value));
+  if (id == kPresetParam)
+    return Result(value >= 0.0 && value <= 1.0 && ChangeProgram(PresetIndexFromNormalized(value, NPresets())));
+  return Result(SetParamNormalized(id, value, IncomingPreset()));
 }
 
 tresult PLUGIN_API IPlugVST3::setComponentHandler(IComponentHandler* handler)
@@ -328,9 +322,10 @@ bool IPlugVST3::InformHostOfParamValuesChanged()
 
 void IPlugVST3::ReadHostValues(std::vector<double>& values) const
 {
+  const int incomingPreset = IncomingPreset();
   for (int i = 0; i < NParams(); ++i)
-    values[static_cast<size_t>(i)] = GetParamNormalized(static_cast<ParamID>(i));
-  values.back() = GetParamNormalized(kPresetParam);
+    values[static_cast<size_t>(i)] = GetParamNormalized(static_cast<ParamID>(i), incomingPreset);
+  values.back() = GetParamNormalized(kPresetParam, incomingPreset);
 }
 
 void IPlugVST3::SetLatency(int samples)

@@ -135,7 +135,6 @@ private:
   std::vector<double> mAnnouncedValues; // what it could read when it was last told
   std::vector<IPlugVST3View*> mViews;      // the views the host holds, told when the plug-in goes
   IPlugVST3View* mAttachedView = nullptr; // the one that shows the editor, if any
-  std::atomic<bool> mActive{false}; // set by the host's set-up thread, read by its user-interface thread
 };
 
 // Creates one plug-in instance under the process-wide creation lock.

@@ -115,26 +115,27 @@ double IPlugVST3ControllerBase::PlainParamToNormalized(ParamID id, double plain)
   return pParam ? pParam->ToNormalized(plain) : plain;
 }
 
-double IPlugVST3ControllerBase::GetParamNormalized(ParamID id) const
+double IPlugVST3ControllerBase::GetParamNormalized(ParamID id, int incomingPreset) const
 {
   if (id == kPresetParam)
-    return PlainParamToNormalized(id, mPlug.GetCurrentPresetIdx());
+    return PlainParamToNormalized(id, incomingPreset >= 0 ? incomingPreset : mPlug.GetCurrentPresetIdx());
   const IParam* pParam = FindParam(id);
-  return pParam ? pParam->GetNormalized() : 0.0;
+  if (!pParam)
+    return 0.0;
+  double value = 0.0;
+  if (incomingPreset >= 0 && mPlug.GetPresetParamValue(incomingPreset, static_cast<int>(id), value))
+    return pParam->ToNormalized(value);
+  return pParam->GetNormalized();
 }
 
-bool IPlugVST3ControllerBase::SetParamNormalized(ParamID id, double normalized)
+bool IPlugVST3ControllerBase::SetParamNormalized(ParamID id, double normalized, int incomingPreset)
 {
-  if (!IsNormalized(normalized))
-    return false;
-  if (id == kPresetParam)
-    return mPlug.RestorePreset(PresetIndexFromNormalized(normalized, mPlug.NPresets()));
-  if (!FindParam(id))
+  if (!IsNormalized(normalized) || !FindParam(id))
     return false;
   const int paramIdx = static_cast<int>(id);
   // An echo changes nothing, not even the editor: a host echoes from whichever thread reads the
   // values, its own or the plug-in's message thread.
-  if (IsHostEcho(normalized, mPlug.GetParam(paramIdx)->GetNormalized()))
+  if (IsHostEcho(normalized, GetParamNormalized(id, incomingPreset)))
     return true;
   mPlug.GetParam(paramIdx)->SetNormalized(normalized);
   mPlug.OnParamChangeUI(paramIdx, kHost);

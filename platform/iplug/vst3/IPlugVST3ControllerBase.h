@@ -22,10 +22,13 @@ public:
   bool GetParamValueByString(Steinberg::Vst::ParamID id, const Steinberg::Vst::TChar* text, double& normalized) const;
   double NormalizedParamToPlain(Steinberg::Vst::ParamID id, double normalized) const;
   double PlainParamToNormalized(Steinberg::Vst::ParamID id, double plain) const;
-  double GetParamNormalized(Steinberg::Vst::ParamID id) const;
-  // A parameter takes the value, then OnParamChangeUI runs for it alone (an echo of the current
-  // value changes nothing); the program-change parameter recalls preset round((presets - 1) x).
-  bool SetParamNormalized(Steinberg::Vst::ParamID id, double normalized);
+  // What the host reads. While a program change is on its way (incomingPreset, or -1), the values
+  // it brings and its index: what the host reads, and may send back, is then never what the
+  // program is about to replace.
+  double GetParamNormalized(Steinberg::Vst::ParamID id, int incomingPreset) const;
+  // A parameter takes the value, then OnParamChangeUI runs for it alone; an echo of what the host
+  // reads changes nothing.
+  bool SetParamNormalized(Steinberg::Vst::ParamID id, double normalized, int incomingPreset);
 
   bool GetUnitInfo(int index, Steinberg::Vst::UnitInfo& info) const;
   bool GetProgramListInfo(int index, Steinberg::Vst::ProgramListInfo& info) const;

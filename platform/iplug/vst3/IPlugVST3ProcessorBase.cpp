@@ -104,16 +104,85 @@ bool IPlugVST3ProcessorBase::SetupProcessing(double sampleRate, int maxBlockSize
   return true;
 }
 
-void IPlugVST3ProcessorBase::RestorePendingPreset(int presetIdx)
+bool IPlugVST3ProcessorBase::ChangeProgram(int presetIdx)
 {
-  int none = -1;
-  mPendingPreset.compare_exchange_strong(none, presetIdx, std::memory_order_acq_rel);
+  if (presetIdx < 0 || presetIdx >= mPlug.NPresets())
+    return false;
+  return Recalling([&] {
+    mPendingPreset.store(presetIdx, std::memory_order_release);
+    if (!mActive.load(std::memory_order_relaxed))
+      RecallPendingPreset();
+    return true;
+  });
 }
 
-void IPlugVST3ProcessorBase::ApplyParameterChanges(IParameterChanges* changes)
+void IPlugVST3ProcessorBase::SetProcessingActive(bool active)
 {
-  if (!changes)
+  Recalling([&] {
+    mActive.store(active, std::memory_order_release);
+    // No block follows to recall a program change that waits for one. A host may ask for one just
+    // before it deactivates the plug-in, as Ardour does.
+    if (!active)
+      RecallPendingPreset();
+    return true;
+  });
+}
+
+void IPlugVST3ProcessorBase::RecallPendingPreset()
+{
+  // The program stays incoming while it is recalled: what the host reads is then never the values
+  // it replaces. A program the audio thread left meanwhile stays for the next turn.
+  int presetIdx = mPendingPreset.load(std::memory_order_acquire);
+  if (presetIdx < 0)
     return;
+  mPlug.RestorePreset(presetIdx);
+  mPendingPreset.compare_exchange_strong(presetIdx, -1, std::memory_order_acq_rel);
+}
+
+void IPlugVST3ProcessorBase::UnlockRecalls()
+{
+  while (mRecallLock.Unlock() && !mActive.load(std::memory_order_acquire))
+  {
+    mRecallLock.Lock();
+    RecallPendingPreset();
+  }
+}
+
+void IPlugVST3ProcessorBase::ApplyBlockChanges(IParameterChanges* changes)
+{
+  if (mRecallLock.TryLock())
+  {
+    RecallPendingPreset();
+    ApplyParameterChanges(changes, true);
+    mRecallLock.Unlock();
+    return;
+  }
+  // A restore or a recall runs on another thread: the block's values are applied, and its program
+  // change goes after them.
+  const int presetIdx = ApplyParameterChanges(changes, false);
+  if (presetIdx >= 0)
+    LeaveProgram(presetIdx);
+}
+
+void IPlugVST3ProcessorBase::LeaveProgram(int presetIdx)
+{
+  mPendingPreset.store(presetIdx, std::memory_order_release);
+  while (!mRecallLock.LeaveToHolder())
+  {
+    if (mRecallLock.TryLock())
+    {
+      RecallPendingPreset();
+      mRecallLock.Unlock();
+      return;
+    }
+  }
+}
+
+int IPlugVST3ProcessorBase::ApplyParameterChanges(IParameterChanges* changes, bool recallPrograms)
+{
+  int program = -1;
+  if (!changes)
+    return program;
   for (int32 i = 0; i < changes->getParameterCount(); ++i)
   {
     IParamValueQueue* queue = changes->getParameterData(i);
@@ -133,9 +202,15 @@ void IPlugVST3ProcessorBase::ApplyParameterChanges(IParameterChanges* changes)
     }
     else if (id == kPresetParam)
     {
-      mPlug.RestorePreset(PresetIndexFromNormalized(value, mPlug.NPresets()));
+      program = PresetIndexFromNormalized(value, mPlug.NPresets());
+      if (recallPrograms)
+      {
+        mPendingPreset.store(program, std::memory_order_release);
+        RecallPendingPreset();
+      }
     }
   }
+  return recallPrograms ? -1 : program;
 }
 
 sample* IPlugVST3ProcessorBase::InputLine(const ProcessData& data, int c)
@@ -162,10 +237,7 @@ bool IPlugVST3ProcessorBase::ProcessVST3(ProcessData& data)
     return false;
   mOutputChanges = data.outputParameterChanges;
   mProcessThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
-  const int pendingPreset = mPendingPreset.exchange(-1, std::memory_order_acquire);
-  if (pendingPreset >= 0)
-    mPlug.RestorePreset(pendingPreset);
-  ApplyParameterChanges(data.inputParameterChanges);
+  ApplyBlockChanges(data.inputParameterChanges);
 
   for (int c = 0; c < MaxNChannels(ERoute::kInput); ++c)
     mInputPtrs[c] = InputLine(data, c);

@@ -5,6 +5,7 @@
 
 #include "IPlugAPIBase.h"
 #include "IPlugProcessor.h"
+#include "IPlugVST3RecallLock.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 
 namespace iplug
@@ -44,12 +45,30 @@ public:
   // ProcessBlock on the block. False for a block it cannot take.
   bool ProcessVST3(Steinberg::Vst::ProcessData& data);
 
-  // Any thread: the preset that the next block recalls before its parameter changes.
-  void RequestPreset(int presetIdx) { mPendingPreset.store(presetIdx, std::memory_order_release); }
-  // Any thread: takes back the preset the next block would recall; -1 when there is none.
+  // Any thread but the audio thread: runs recall, which recalls a program or restores a state, when
+  // no other recall or restore runs, and returns what it returns. A program change that the audio
+  // thread left meanwhile waits for the next block, or, with none to come, is recalled here.
+  template <class Recall>
+  bool Recalling(Recall recall)
+  {
+    mRecallLock.Lock();
+    const bool result = recall();
+    UnlockRecalls();
+    return result;
+  }
+  // Any thread but the audio thread: a program change. While blocks come it waits for the next,
+  // so that the audio thread alone recalls presets then and never meets a recall half done;
+  // otherwise it is recalled at once. False for an index outside the presets.
+  bool ChangeProgram(int presetIdx);
+  // Any thread but the audio thread: whether blocks come. When they stop, a program change that
+  // waits for one is recalled at once.
+  void SetProcessingActive(bool active);
+  bool IsProcessingActive() const { return mActive.load(std::memory_order_acquire); }
+  // Any thread: the program the parameters are about to take, waiting for a block or being
+  // recalled; -1 when there is none.
+  int IncomingPreset() const { return mPendingPreset.load(std::memory_order_acquire); }
+  // Under Recalling: takes back the program change that waits, for a newer state; -1 when none does.
   int CancelPendingPreset() { return mPendingPreset.exchange(-1, std::memory_order_acq_rel); }
-  // Asks for the preset again unless another was asked for meanwhile.
-  void RestorePendingPreset(int presetIdx);
 
   // A change the plug-in makes itself while ProcessVST3 runs goes to the host
   // in the block's output parameter changes, as the host's handler belongs to
@@ -61,7 +80,16 @@ public:
 private:
   // The configuration with exactly these channel counts, or null.
   const IOConfig* FindIOConfig(int nMainIn, int nSidechainIn, int nOut) const;
-  void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
+  // Audio thread: the program change that waits, then the block's changes in order.
+  void ApplyBlockChanges(Steinberg::Vst::IParameterChanges* changes);
+  // Audio thread: applies the last value of each changed parameter; a program change is recalled
+  // in its turn when recallPrograms, else the block's last one is returned (-1 for none).
+  int ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes, bool recallPrograms);
+  // Audio thread, another thread holding the recall lock: that thread or the next block recalls it.
+  void LeaveProgram(int presetIdx);
+  // Under the recall lock: recalls the program that waits, if any.
+  void RecallPendingPreset();
+  void UnlockRecalls();
   void UpdateConnections();
   // The line ProcessBlock reads for input channel c; 32-bit input is converted into it.
   sample* InputLine(const Steinberg::Vst::ProcessData& data, int c);
@@ -77,7 +105,9 @@ private:
   std::vector<sample> mOutputLines; // one line of the largest block per output channel
   std::vector<sample*> mInputPtrs;
   std::vector<sample*> mOutputPtrs;
-  std::atomic<int> mPendingPreset{-1};
+  IPlugVST3RecallLock mRecallLock;
+  std::atomic<int> mPendingPreset{-1}; // written under the recall lock, or by the audio thread leaving it
+  std::atomic<bool> mActive{false};    // written under the recall lock
   std::atomic<std::thread::id> mProcessThread{};
   Steinberg::Vst::IParameterChanges* mOutputChanges = nullptr; // the running block's, on its thread
 };

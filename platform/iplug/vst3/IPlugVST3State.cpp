@@ -37,21 +37,18 @@ bool ReadExactly(Steinberg::IBStream* stream, void* pData, int size)
 }
 } // namespace
 
-bool WriteVST3State(const IPluginBase& plug, int tag, Steinberg::IBStream* stream)
+bool WriteVST3State(const IByteChunk& chunk, int tag, int nParams, Steinberg::IBStream* stream)
 {
   if (!stream)
     return false;
-  IByteChunk chunk;
-  if (!plug.SerializeState(chunk))
-    return false;
-  const StateHeader header{tag, kStateVersion, plug.NParams(), chunk.Size(), Checksum(chunk.GetData(), chunk.Size())};
+  const StateHeader header{tag, kStateVersion, nParams, chunk.Size(), Checksum(chunk.GetData(), chunk.Size())};
   Steinberg::int32 nWritten = 0;
   if (stream->write(&header, sizeof(header), &nWritten) != Steinberg::kResultOk || nWritten != sizeof(header))
     return false;
   return stream->write(chunk.GetData(), chunk.Size(), &nWritten) == Steinberg::kResultOk && nWritten == chunk.Size();
 }
 
-bool ReadVST3State(IPluginBase& plug, int tag, Steinberg::IBStream* stream)
+bool ReadVST3State(const IPluginBase& plug, int tag, Steinberg::IBStream* stream, IByteChunk& chunk)
 {
   StateHeader header;
   if (!stream || !ReadExactly(stream, &header, sizeof(header)))
@@ -64,11 +61,8 @@ bool ReadVST3State(IPluginBase& plug, int tag, Steinberg::IBStream* stream)
   IByteChunk current;
   if (!plug.SerializeState(current) || header.nBytes != current.Size())
     return false;
-  IByteChunk chunk;
   chunk.Resize(header.nBytes);
-  if (!ReadExactly(stream, chunk.GetData(), header.nBytes) || Checksum(chunk.GetData(), header.nBytes) != header.checksum)
-    return false;
-  return plug.UnserializeState(chunk, 0) == header.nBytes;
+  return ReadExactly(stream, chunk.GetData(), header.nBytes) && Checksum(chunk.GetData(), header.nBytes) == header.checksum;
 }
 
 } // namespace iplug

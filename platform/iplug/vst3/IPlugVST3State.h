@@ -9,9 +9,13 @@ namespace iplug
 // serialisation (the parameter values in index order). The header holds, as
 // 32-bit integers: the plug-in's unique ID as tag, the layout version, the
 // parameter count, the size of the serialisation in bytes and its checksum.
-// A foreign, truncated or damaged state is refused before any parameter
-// changes.
-bool WriteVST3State(const IPluginBase& plug, int tag, Steinberg::IBStream* stream);
-bool ReadVST3State(IPluginBase& plug, int tag, Steinberg::IBStream* stream);
+// Writing and reading the stream is kept apart from taking and setting the
+// values, so that the host's stream is never used while a recall waits.
+
+// Writes the state whose serialisation is chunk.
+bool WriteVST3State(const IByteChunk& chunk, int tag, int nParams, Steinberg::IBStream* stream);
+// Reads a state into chunk, ready for plug's UnserializeState; a foreign,
+// truncated or damaged state, or one of another layout than plug's, is refused.
+bool ReadVST3State(const IPluginBase& plug, int tag, Steinberg::IBStream* stream, IByteChunk& chunk);
 
 } // namespace iplug
