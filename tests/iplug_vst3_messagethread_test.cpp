@@ -153,6 +153,67 @@ TEST(IPlugVST3MessageThread, TellsAHostWithNoIdleTimerOfEveryRecallOutsideItsLoc
   ASSERT_EQ(plug->terminate(), kResultOk);
 }
 
+// A host may call the controller back from inside restartComponent, on the plug-in's own thread:
+// with a value that is no echo, or the program. The editor side still runs on the user-interface
+// thread alone, at its next idle tick.
+TEST(IPlugVST3MessageThread, HostCallsOnThePlugInsThreadReachTheEditorOnItsThreadOnly)
+{
+  class EditorThreadPlug : public PresetPlug
+  {
+  public:
+    void OnParamChangeUI(int paramIdx, iplug::EParamSource) override
+    {
+      const std::lock_guard<std::mutex> lock(mMutex);
+      mCalls.emplace_back(paramIdx, std::this_thread::get_id());
+    }
+    std::vector<std::pair<int, std::thread::id>> Calls()
+    {
+      const std::lock_guard<std::mutex> lock(mMutex);
+      return mCalls;
+    }
+
+  private:
+    std::mutex mMutex;
+    std::vector<std::pair<int, std::thread::id>> mCalls;
+  };
+  struct Case
+  {
+    const char* name;
+    ParamID id;
+    double value;
+  };
+  for (const Case& c : {Case{"a value", 0, 0.6}, Case{"the program", iplug::kPresetParam, 0.0}})
+  {
+    SCOPED_TRACE(c.name);
+    PlugRef<EditorThreadPlug> plug;
+    std::atomic<bool> called{false};
+    auto trace = std::make_shared<HandlerTrace>();
+    auto* handler = new CountedHandler(trace, [&](int32 flags) {
+      if ((flags & kParamValuesChanged) && !called.exchange(true))
+      {
+        EXPECT_EQ(plug->setParamNormalized(c.id, c.value), kResultOk);
+      }
+    });
+    ASSERT_EQ(plug->initialize(nullptr), kResultOk);
+    ASSERT_EQ(plug->setComponentHandler(handler), kResultOk);
+    ASSERT_EQ(plug->setParamNormalized(iplug::kPresetParam, 1.0), kResultOk);
+    const size_t before = plug->Calls().size();
+    ASSERT_TRUE(Eventually([&] { return trace->restartsEnded > 0; }));
+    plug->OnTimer();
+
+    const auto calls = plug->Calls();
+    std::vector<int> indices;
+    for (size_t i = before; i < calls.size(); ++i)
+    {
+      EXPECT_EQ(calls[i].second, std::this_thread::get_id()) << "for parameter " << calls[i].first;
+      indices.push_back(calls[i].first);
+    }
+    EXPECT_EQ(indices, (c.id == 0 ? std::vector<int>{0} : std::vector<int>{0, 1}));
+    EXPECT_EQ(plug->terminate(), kResultOk);
+    handler->release();
+  }
+}
+
 // A host that writes back every value it read, the program too, from inside restartComponent on
 // the plug-in's own thread, while blocks run or not: it hears of the recall once, then no more.
 TEST(IPlugVST3MessageThread, AHostWritingBackOnThePlugInsThreadHearsOfARecallOnce)

@@ -43,6 +43,8 @@ void IPlugAPIBase::OnTimer()
       const double value = mPendingPushes[i].mNormalizedValue.load(std::memory_order_relaxed);
       IPluginBase::SendParameterValueFromDelegate(i, value, true);
     }
+    if (mPendingPushes[i].mHostChange.exchange(false, std::memory_order_acquire))
+      OnParamChangeUI(i, kHost);
   }
   AnnounceParamValuesChanged();
   OnIdle();
@@ -78,6 +80,14 @@ void IPlugAPIBase::SetParameterValue(int paramIdx, double normalizedValue)
 }
 
 void IPlugAPIBase::InformHostOfParamChange(int, double) {}
+
+void IPlugAPIBase::OnHostParamChangeUI(int paramIdx)
+{
+  if (OnUIThread())
+    OnParamChangeUI(paramIdx, kHost);
+  else if (paramIdx >= 0 && paramIdx < NParams())
+    mPendingPushes[paramIdx].mHostChange.store(true, std::memory_order_release);
+}
 
 void IPlugAPIBase::SendParameterValueFromUI(int paramIdx, double normalizedValue)
 {

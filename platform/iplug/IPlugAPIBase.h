@@ -75,6 +75,10 @@ public:
   // the idle timer when IDLE_TIMER_RATE_MS have passed, then a redraw when a frame is due.
   void OnUITick();
 
+  // Any thread: a host set the parameter's value through the format's controller; OnParamChangeUI
+  // runs for it on the user-interface thread, at once there or at the next idle tick.
+  void OnHostParamChangeUI(int paramIdx);
+
   void SendParameterValueFromUI(int paramIdx, double normalizedValue) override;
   void SendParameterValueFromDelegate(int paramIdx, double value, bool normalized) override;
   void OnParamReset(EParamSource source) override;
@@ -84,6 +88,7 @@ private:
   {
     std::atomic<bool> mPending{false};
     std::atomic<double> mNormalizedValue{0.0};
+    std::atomic<bool> mHostChange{false}; // OnParamChangeUI for a value a host set
   };
 
   bool OnUIThread() const { return std::this_thread::get_id() == mUIThread; }

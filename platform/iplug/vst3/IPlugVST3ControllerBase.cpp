@@ -138,7 +138,7 @@ bool IPlugVST3ControllerBase::SetParamNormalized(ParamID id, double normalized, 
   if (IsHostEcho(normalized, GetParamNormalized(id, incomingPreset)))
     return true;
   mPlug.GetParam(paramIdx)->SetNormalized(normalized);
-  mPlug.OnParamChangeUI(paramIdx, kHost);
+  mPlug.OnHostParamChangeUI(paramIdx);
   return true;
 }
 

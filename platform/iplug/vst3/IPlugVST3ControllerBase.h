@@ -26,8 +26,8 @@ public:
   // it brings and its index: what the host reads, and may send back, is then never what the
   // program is about to replace.
   double GetParamNormalized(Steinberg::Vst::ParamID id, int incomingPreset) const;
-  // A parameter takes the value, then OnParamChangeUI runs for it alone; an echo of what the host
-  // reads changes nothing.
+  // A parameter takes the value, then OnParamChangeUI runs for it alone, on the user-interface
+  // thread; an echo of what the host reads changes nothing.
   bool SetParamNormalized(Steinberg::Vst::ParamID id, double normalized, int incomingPreset);
 
   bool GetUnitInfo(int index, Steinberg::Vst::UnitInfo& info) const;
