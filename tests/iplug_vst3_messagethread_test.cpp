@@ -71,8 +71,7 @@ public:
   // Waits until the host has read these values of the two parameters.
   bool HasRead(const std::vector<double>& values)
   {
-    return waittest::RepeatUntil([&] { return Read() == values; },
-                                 [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+    return Eventually([&] { return Read() == values; });
   }
 
   std::atomic<std::thread::id> mProcessThread{};

@@ -109,9 +109,10 @@ bool IPlugVST3ProcessorBase::ChangeProgram(int presetIdx)
   if (presetIdx < 0 || presetIdx >= mPlug.NPresets())
     return false;
   return Recalling([&] {
-    mPendingPreset.store(presetIdx, std::memory_order_release);
-    if (!mActive.load(std::memory_order_relaxed))
-      RecallPendingPreset();
+    if (mActive.load(std::memory_order_relaxed))
+      mPendingPreset.store(presetIdx, std::memory_order_release);
+    else
+      RecallProgram(presetIdx);
     return true;
   });
 }
@@ -137,6 +138,12 @@ void IPlugVST3ProcessorBase::RecallPendingPreset()
     return;
   mPlug.RestorePreset(presetIdx);
   mPendingPreset.compare_exchange_strong(presetIdx, -1, std::memory_order_acq_rel);
+}
+
+void IPlugVST3ProcessorBase::RecallProgram(int presetIdx)
+{
+  mPendingPreset.store(presetIdx, std::memory_order_release);
+  RecallPendingPreset();
 }
 
 void IPlugVST3ProcessorBase::UnlockRecalls()
@@ -202,15 +209,14 @@ int IPlugVST3ProcessorBase::ApplyParameterChanges(IParameterChanges* changes, bo
     }
     else if (id == kPresetParam)
     {
-      program = PresetIndexFromNormalized(value, mPlug.NPresets());
+      const int presetIdx = PresetIndexFromNormalized(value, mPlug.NPresets());
       if (recallPrograms)
-      {
-        mPendingPreset.store(program, std::memory_order_release);
-        RecallPendingPreset();
-      }
+        RecallProgram(presetIdx);
+      else
+        program = presetIdx;
     }
   }
-  return recallPrograms ? -1 : program;
+  return program;
 }
 
 sample* IPlugVST3ProcessorBase::InputLine(const ProcessData& data, int c)

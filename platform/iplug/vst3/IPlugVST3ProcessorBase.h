@@ -87,8 +87,10 @@ private:
   int ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes, bool recallPrograms);
   // Audio thread, another thread holding the recall lock: that thread or the next block recalls it.
   void LeaveProgram(int presetIdx);
-  // Under the recall lock: recalls the program that waits, if any.
+  // Under the recall lock: recalls the program that waits, if any; or this program, which the host
+  // reads as incoming while it is recalled.
   void RecallPendingPreset();
+  void RecallProgram(int presetIdx);
   void UnlockRecalls();
   void UpdateConnections();
   // The line ProcessBlock reads for input channel c; 32-bit input is converted into it.
